@@ -1,0 +1,55 @@
+# Front door: every target installs what is missing, then drives CMake.
+.PHONY: all build run run-game gallery test bench lint format setup-windows bootstrap clean idle-measure
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+build/build.ninja: | bootstrap
+	cmake --preset default
+
+build: bootstrap build/build.ninja
+	cmake --build build -j $(JOBS)
+
+run: build
+	cd build/bin && ./QUINTAV
+
+run-game: build
+	cd build/bin && ./globrain
+
+gallery: build
+	cd build/bin && ./gallery
+
+build-sanitize/build.ninja: | bootstrap
+	cmake --preset sanitize
+
+test: bootstrap build-sanitize/build.ninja
+	cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+
+build-release/build.ninja: | bootstrap
+	cmake --preset release
+
+bench: bootstrap build-release/build.ninja
+	cmake --build build-release -j $(JOBS) --target benchmarks
+	build-release/bench/benchmarks
+
+idle-measure: build
+	bench/idle-cpu.sh build/bin/pcdemo
+
+lint: bootstrap build/build.ninja
+	cmake --build build --target lint
+
+format: bootstrap build/build.ninja
+	cmake --build build --target format
+
+setup-windows:
+	@scripts/bootstrap --with-windows
+	cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DDISK_TESTS=OFF -DDISK_BENCH=OFF
+	cmake --build build-windows --target setup
+
+clean:
+	rm -rf build build-debug build-release build-sanitize build-windows

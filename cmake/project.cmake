@@ -1,0 +1,57 @@
+# Shared compile settings and helpers for every room of the project.
+
+set(DISK_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+file(MAKE_DIRECTORY ${DISK_BIN_DIR})
+
+add_library(disk_warnings INTERFACE)
+target_compile_options(disk_warnings INTERFACE
+  -Wall -Wextra -Werror -Wshadow -Wnon-virtual-dtor -Wcast-align
+  -Woverloaded-virtual -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+# Every target sees the repository root as its include root.
+target_include_directories(disk_warnings INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(DISK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# A static library of one room.
+function(disk_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_link_libraries(${name} PUBLIC disk_warnings)
+endfunction()
+
+# A program of the disk: its executable lands in <build>/bin.
+function(disk_program name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE disk_warnings)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DISK_BIN_DIR})
+  install(TARGETS ${name} RUNTIME DESTINATION bin)
+endfunction()
+
+# Copies a data file next to the programs in <build>/bin and installs it.
+function(disk_data_file target source)
+  get_filename_component(fname ${source} NAME)
+  add_custom_command(OUTPUT ${DISK_BIN_DIR}/${fname}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${DISK_BIN_DIR}/${fname}
+    DEPENDS ${source} VERBATIM)
+  add_custom_target(${target}_${fname}_data ALL DEPENDS ${DISK_BIN_DIR}/${fname})
+  add_dependencies(${target} ${target}_${fname}_data)
+  install(FILES ${source} DESTINATION bin)
+endfunction()
+
+# A GoogleTest executable run by ctest; tests run with the headless platform
+# unless they ask for another one.
+function(disk_test name)
+  if(NOT DISK_TESTS)
+    return()
+  endif()
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE disk_warnings GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "PC_VIDEO=headless;DISK_BIN=${DISK_BIN_DIR};DISK_SOURCE=${PROJECT_SOURCE_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

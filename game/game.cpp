@@ -1,0 +1,1 @@
+// The game's library (filled in as the game grows).

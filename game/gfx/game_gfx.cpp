@@ -1,0 +1,1 @@
+// The game's drawing layer (filled in as the game grows).

@@ -1,0 +1,232 @@
+// The PC the programs were written for, as a small service layer: video pages
+// and palette, BIOS keyboard, timer ticks, mouse driver, speaker, DOS services
+// and the printer device. One Machine is current at a time; the free functions
+// below act on it. Nothing of the host window system shows through here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+// ---------------------------------------------------------------- settings
+
+enum class VideoBackend { Sdl, Headless, None };
+enum class ClockKind { Virtual, Real };
+
+struct Settings {
+    VideoBackend video = VideoBackend::Headless;
+    ClockKind clock = ClockKind::Virtual;
+    std::string scriptPath;   // PC_SCRIPT
+    std::string scriptText;   // a script given in-process (tests); used when scriptPath is empty
+    bool hasScript = false;   // a script drives input (either of the two above)
+    std::string startTime = "2000-01-03T09:00:00"; // PC_TIME, start of the virtual clock
+    std::string printer = "PRN.TXT";               // PC_PRINTER
+    std::string soundLog;                          // PC_SOUND_LOG
+    int dosMajor = 6, dosMinor = 22;               // PC_DOS_VERSION
+    bool mouse = true;                             // PC_MOUSE
+    int scale = 0;                                 // PC_SCALE, 0: fit the screen
+    bool fullscreen = false;                       // PC_FULLSCREEN
+    std::string title = "PC";                      // window title: the program's name
+
+    // Reads the PC_* environment variables. A malformed value is reported on
+    // standard error and the default kept.
+    static Settings fromEnvironment(std::string_view programName);
+};
+
+// Thrown (in-process) or turned into exit status 124 (programs) when the
+// input script is exhausted and the program waits for input again.
+struct ScriptEnded {
+    int status = 124;
+};
+
+// ---------------------------------------------------------------- machine
+
+class Machine;
+
+// The current machine. Programs create one in main; tests create their own.
+Machine& machine();
+bool haveMachine();
+
+// Owns the whole emulated PC and its backend. Creating one makes it current;
+// destroying it restores the previous one.
+class Machine {
+  public:
+    explicit Machine(const Settings& settings);
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    const Settings& settings() const;
+
+    // What happens when the script is exhausted: by default the process
+    // ends with status 124; tests may make it throw ScriptEnded instead.
+    void setScriptEndThrows(bool throws);
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+  private:
+    std::unique_ptr<Impl> impl_;
+    Machine* previous_ = nullptr;
+};
+
+// ---------------------------------------------------------------- video
+
+constexpr int kTextMode = 3;      // 80x25 text: no picture, the window closes
+constexpr int kEgaMode = 0x10;    // 640x350, 16 colours, two pages (EGA palette registers)
+constexpr int kVgaMode = 0x12;    // 640x480, 16 colours, two pages (DAC registers)
+
+// Whether a mode is available with at least that many pages. False under the
+// "none" backend, as on a PC without a VGA.
+bool videoModeAvailable(int mode, int pages);
+// Sets a BIOS video mode. Graphics modes clear both pages. When no display
+// can be opened the program is ended with a one-line message and status 1.
+void setVideoMode(int mode);
+int videoMode();
+int screenWidth();  // 640 in both graphics modes, 0 in text mode
+int screenHeight(); // 480 or 350, 0 in text mode
+constexpr int kPages = 2;
+// Pixels of a page, one byte per pixel (colour index 0..15), rows of
+// screenWidth() bytes. Valid until the next mode change.
+std::uint8_t* page(int p);
+void setVisiblePage(int p);
+int visiblePage();
+
+// 6-bit DAC registers (VGA mode): colour index i shows DAC register i.
+void setDac(int index, int red, int green, int blue);
+void getDac(int index, int& red, int& green, int& blue);
+// EGA palette registers (EGA mode): colour index i shows the 64-colour EGA
+// value in register i (bits: 0 blue, 1 green, 2 red, 3 secondary blue,
+// 4 secondary green, 5 secondary red).
+void setPaletteRegister(int index, int egaValue);
+int paletteRegister(int index);
+// The RGB (0xRRGGBB) a colour index shows with the current palette.
+std::uint32_t colourRgb(int index);
+
+// A VGA port write; accepted, it has no effect on this platform.
+void outPort(std::uint16_t port, std::uint16_t value);
+
+// Writes the shown page (without the mouse pointer) as an 8-bit RGB PNG.
+bool snapshot(const std::string& path);
+
+// ---------------------------------------------------------------- keyboard
+
+// BIOS key code: scan code x 256 + character.
+bool keyWaiting();             // INT 16h fn 1; blocks briefly when polled with nothing pending
+std::uint16_t peekKey();       // the waiting key (0 when none)
+std::uint16_t readKey();       // INT 16h fn 0; waits for a key
+std::uint8_t shiftState();     // INT 16h fn 2: 0x01 right Shift, 0x02 left Shift, 0x04 Ctrl, 0x08 Alt
+void flushKeys();
+void setTypematic(int delay, int rate); // INT 16h fn 3 sub 5: accepted
+// Puts a key into the BIOS buffer as if typed; false when the buffer is full.
+bool stuffKey(std::uint16_t code);
+
+// ---------------------------------------------------------------- clock
+
+constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
+// BIOS tick count: 18.2 a second, 32-bit, rising steadily from the time of
+// day the program started (it does not return to 0 at midnight).
+std::uint32_t ticks();
+// Milliseconds since the machine started.
+std::uint64_t elapsedMs();
+void delayMs(unsigned ms);
+// Waits until the tick count has advanced by n (the hook runs meanwhile).
+void waitTicks(unsigned n);
+struct DateTime {
+    int year, month, day, weekday; // weekday 0 = Sunday
+    int hour, minute, second, hundredths;
+};
+DateTime now();
+// The timer-tick hook: called once for every tick that passes, from inside
+// the layer's event pump, never re-entered. An empty function removes it.
+void setTickHook(std::function<void()> hook);
+// Lets the layer block until input arrives or the next tick is due; the call
+// for poll loops that have nothing to do.
+void idle();
+
+// ---------------------------------------------------------------- mouse driver
+
+// INT 33h fn 0: resets the driver (pointer hidden, handler dropped, ranges
+// full screen). Returns false when no mouse driver answers.
+bool mouseReset(int* buttons = nullptr);
+void mouseShow(); // fn 1: the driver's own counter; visible when it reaches 0
+void mouseHide(); // fn 2
+bool mouseVisible();
+struct MouseState {
+    int x = 0, y = 0;
+    int buttons = 0; // bit 0 left, 1 right, 2 middle
+};
+MouseState mouseState(); // fn 3; blocks briefly when polled with nothing new
+void mouseSetPosition(int x, int y);         // fn 4
+void mouseSetRangeX(int minX, int maxX);     // fn 7
+void mouseSetRangeY(int minY, int maxY);     // fn 8
+void mouseSetGraphicsCursor(int hotX, int hotY, const std::uint16_t screenMask[16],
+                            const std::uint16_t cursorMask[16]); // fn 9
+void mouseSetRatio(int mickeysX, int mickeysY);                   // fn 15, stored
+void mouseGetRatio(int& mickeysX, int& mickeysY);
+// Condition bits given to the handler.
+constexpr std::uint16_t kMouseMoved = 0x01, kLeftPressed = 0x02, kLeftReleased = 0x04,
+                        kRightPressed = 0x08, kRightReleased = 0x10, kMiddlePressed = 0x20,
+                        kMiddleReleased = 0x40;
+using MouseHandler = std::function<void(std::uint16_t condition, int buttons, int x, int y)>;
+// fn 0Ch: the handler is called from the event pump for every event whose
+// condition bits meet the mask; never re-entered.
+void mouseSetHandler(std::uint16_t mask, MouseHandler handler);
+
+// ---------------------------------------------------------------- speaker
+
+void speakerOn(unsigned hz);
+void speakerOff();
+
+// ---------------------------------------------------------------- DOS
+
+struct DosVersion {
+    int major, minor;
+};
+DosVersion dosVersion();
+// Critical-error actions, as INT 24h answers them.
+enum class CriticalAction { Ignore = 0, Retry = 1, Abort = 2, Fail = 3 };
+// INT 24h: error word (low byte: the DOS error 0..0Ch), device word (bit 15
+// set for a character device). The handler may run a whole dialog.
+using CriticalErrorHandler = std::function<CriticalAction(std::uint16_t error, std::uint16_t device)>;
+void setCriticalErrorHandler(CriticalErrorHandler handler);
+// INT 21h fn 59h: the extended error information of the last failure.
+struct ExtendedError {
+    int code = 0, errorClass = 0, action = 0, locus = 0;
+};
+ExtendedError extendedError();
+// Records a failure as the extended error information (for the program's
+// own file operations that want DOS's view of a failure).
+void setExtendedError(const ExtendedError& e);
+
+// ---------------------------------------------------------------- printer
+
+// PRN: writes one byte. On failure the critical-error handler is asked, as
+// DOS does for a character device; when it answers fail, errno is set and
+// false is returned.
+bool printerPut(std::uint8_t byte);
+// Ends the current print job: the output is flushed, a piped command is
+// given end of input and waited for.
+void printerEndJob();
+// The BIOS printer time-out byte (0040:0078).
+std::uint8_t printerTimeout();
+void setPrinterTimeout(std::uint8_t value);
+
+// ---------------------------------------------------------------- window
+
+// Set when the user closes the window (or a script says "close").
+bool closeRequested();
+void clearCloseRequest();
+
+// ---------------------------------------------------------------- fonts
+
+// The ROM character sets, code page 437: 256 glyphs of `height` rows, one
+// byte per row, bit 7 the leftmost pixel.
+const std::uint8_t* romFont(int height); // 8, 14 or 16; null otherwise
+
+} // namespace pc

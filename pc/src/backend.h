@@ -1,0 +1,53 @@
+// What a host offers the machine: a picture, host input and a speaker. The
+// machine owns time, the BIOS buffers and the drivers; a backend only moves
+// pixels and events across.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace pc {
+
+struct Settings;
+
+// Where a backend reports host input.
+class HostInput {
+  public:
+    virtual void key(std::uint16_t code) = 0;
+    virtual void mouseMoved(int x, int y) = 0; // mode pixels
+    virtual void mouseButton(int buttonBit, bool down, int x, int y) = 0;
+    virtual void modifiers(std::uint8_t shiftState) = 0;
+    virtual void closeRequested() = 0;
+
+  protected:
+    ~HostInput() = default;
+};
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+    // Shows a picture of width x height mode pixels (the window opens at the
+    // first call); false with error() set when no display can be opened.
+    virtual bool openPicture(int width, int height) = 0;
+    virtual void closePicture() = 0; // back to text mode
+    // One frame, 0xRRGGBB per pixel, mode size.
+    virtual void present(const std::uint32_t* rgb) = 0;
+    // Hands pending host events to input; never blocks.
+    virtual void poll(HostInput& input) = 0;
+    // Blocks until a host event is pending or timeoutMs passed.
+    virtual void wait(int timeoutMs) = 0;
+    virtual void tone(unsigned hz) = 0; // 0: silence
+    virtual void warpMouse(int x, int y) = 0;
+    virtual bool hasDisplay() const = 0;
+    virtual std::string error() const = 0;
+};
+
+std::unique_ptr<Backend> makeHeadlessBackend();
+std::unique_ptr<Backend> makeNoneBackend();
+// Null when this build has no SDL backend.
+std::unique_ptr<Backend> makeSdlBackend(const Settings& settings);
+// Whether the SDL backend could open a display here.
+bool sdlDisplayAvailable();
+
+} // namespace pc

@@ -1,0 +1,43 @@
+#include "pc/src/backend.h"
+
+#include <chrono>
+#include <thread>
+
+namespace pc {
+namespace {
+
+// No window: the pages are the picture, snapshots read them directly.
+class HeadlessBackend final : public Backend {
+  public:
+    bool openPicture(int, int) override { return true; }
+    void closePicture() override {}
+    void present(const std::uint32_t*) override {}
+    void poll(HostInput&) override {}
+    // Only called under the real clock: nothing can arrive, so just sleep.
+    void wait(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void tone(unsigned) override {}
+    void warpMouse(int, int) override {}
+    bool hasDisplay() const override { return true; }
+    std::string error() const override { return {}; }
+};
+
+// No graphics adapter at all.
+class NoneBackend final : public Backend {
+  public:
+    bool openPicture(int, int) override { return false; }
+    void closePicture() override {}
+    void present(const std::uint32_t*) override {}
+    void poll(HostInput&) override {}
+    void wait(int) override {}
+    void tone(unsigned) override {}
+    void warpMouse(int, int) override {}
+    bool hasDisplay() const override { return false; }
+    std::string error() const override { return "no graphics adapter (PC_VIDEO=none)"; }
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+std::unique_ptr<Backend> makeNoneBackend() { return std::make_unique<NoneBackend>(); }
+
+} // namespace pc

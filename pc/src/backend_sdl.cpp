@@ -1,0 +1,418 @@
+// The real window: SDL2 video, keyboard, mouse and a square-wave speaker.
+// This is the only file of the project that sees SDL.
+#include "pc/src/backend.h"
+
+#include "pc/pc.h"
+#include "pc/src/keys.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+namespace pc {
+namespace {
+
+std::uint8_t pcScan(SDL_Scancode sc, bool numLock) {
+    switch (sc) {
+    case SDL_SCANCODE_A: return 0x1E;
+    case SDL_SCANCODE_B: return 0x30;
+    case SDL_SCANCODE_C: return 0x2E;
+    case SDL_SCANCODE_D: return 0x20;
+    case SDL_SCANCODE_E: return 0x12;
+    case SDL_SCANCODE_F: return 0x21;
+    case SDL_SCANCODE_G: return 0x22;
+    case SDL_SCANCODE_H: return 0x23;
+    case SDL_SCANCODE_I: return 0x17;
+    case SDL_SCANCODE_J: return 0x24;
+    case SDL_SCANCODE_K: return 0x25;
+    case SDL_SCANCODE_L: return 0x26;
+    case SDL_SCANCODE_M: return 0x32;
+    case SDL_SCANCODE_N: return 0x31;
+    case SDL_SCANCODE_O: return 0x18;
+    case SDL_SCANCODE_P: return 0x19;
+    case SDL_SCANCODE_Q: return 0x10;
+    case SDL_SCANCODE_R: return 0x13;
+    case SDL_SCANCODE_S: return 0x1F;
+    case SDL_SCANCODE_T: return 0x14;
+    case SDL_SCANCODE_U: return 0x16;
+    case SDL_SCANCODE_V: return 0x2F;
+    case SDL_SCANCODE_W: return 0x11;
+    case SDL_SCANCODE_X: return 0x2D;
+    case SDL_SCANCODE_Y: return 0x15;
+    case SDL_SCANCODE_Z: return 0x2C;
+    case SDL_SCANCODE_1: return 0x02;
+    case SDL_SCANCODE_2: return 0x03;
+    case SDL_SCANCODE_3: return 0x04;
+    case SDL_SCANCODE_4: return 0x05;
+    case SDL_SCANCODE_5: return 0x06;
+    case SDL_SCANCODE_6: return 0x07;
+    case SDL_SCANCODE_7: return 0x08;
+    case SDL_SCANCODE_8: return 0x09;
+    case SDL_SCANCODE_9: return 0x0A;
+    case SDL_SCANCODE_0: return 0x0B;
+    case SDL_SCANCODE_RETURN: return 0x1C;
+    case SDL_SCANCODE_ESCAPE: return 0x01;
+    case SDL_SCANCODE_BACKSPACE: return 0x0E;
+    case SDL_SCANCODE_TAB: return 0x0F;
+    case SDL_SCANCODE_SPACE: return 0x39;
+    case SDL_SCANCODE_MINUS: return 0x0C;
+    case SDL_SCANCODE_EQUALS: return 0x0D;
+    case SDL_SCANCODE_LEFTBRACKET: return 0x1A;
+    case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;
+    case SDL_SCANCODE_BACKSLASH: return 0x2B;
+    case SDL_SCANCODE_NONUSHASH: return 0x2B;
+    case SDL_SCANCODE_SEMICOLON: return 0x27;
+    case SDL_SCANCODE_APOSTROPHE: return 0x28;
+    case SDL_SCANCODE_GRAVE: return 0x29;
+    case SDL_SCANCODE_COMMA: return 0x33;
+    case SDL_SCANCODE_PERIOD: return 0x34;
+    case SDL_SCANCODE_SLASH: return 0x35;
+    case SDL_SCANCODE_F1: return 0x3B;
+    case SDL_SCANCODE_F2: return 0x3C;
+    case SDL_SCANCODE_F3: return 0x3D;
+    case SDL_SCANCODE_F4: return 0x3E;
+    case SDL_SCANCODE_F5: return 0x3F;
+    case SDL_SCANCODE_F6: return 0x40;
+    case SDL_SCANCODE_F7: return 0x41;
+    case SDL_SCANCODE_F8: return 0x42;
+    case SDL_SCANCODE_F9: return 0x43;
+    case SDL_SCANCODE_F10: return 0x44;
+    case SDL_SCANCODE_F11: return 0x57;
+    case SDL_SCANCODE_F12: return 0x58;
+    case SDL_SCANCODE_INSERT: return 0x52;
+    case SDL_SCANCODE_HOME: return 0x47;
+    case SDL_SCANCODE_PAGEUP: return 0x49;
+    case SDL_SCANCODE_DELETE: return 0x53;
+    case SDL_SCANCODE_END: return 0x4F;
+    case SDL_SCANCODE_PAGEDOWN: return 0x51;
+    case SDL_SCANCODE_RIGHT: return 0x4D;
+    case SDL_SCANCODE_LEFT: return 0x4B;
+    case SDL_SCANCODE_DOWN: return 0x50;
+    case SDL_SCANCODE_UP: return 0x48;
+    case SDL_SCANCODE_KP_DIVIDE: return 0x35;
+    case SDL_SCANCODE_KP_MULTIPLY: return 0x37;
+    case SDL_SCANCODE_KP_MINUS: return 0x4A;
+    case SDL_SCANCODE_KP_PLUS: return 0x4E;
+    case SDL_SCANCODE_KP_ENTER: return 0x1C;
+    // The keypad's digits: with Num Lock they type (the BIOS keeps the
+    // keypad scan code), without it they are the grey keys.
+    case SDL_SCANCODE_KP_1: return 0x4F;
+    case SDL_SCANCODE_KP_2: return 0x50;
+    case SDL_SCANCODE_KP_3: return 0x51;
+    case SDL_SCANCODE_KP_4: return 0x4B;
+    case SDL_SCANCODE_KP_5: return numLock ? 0x4C : 0;
+    case SDL_SCANCODE_KP_6: return 0x4D;
+    case SDL_SCANCODE_KP_7: return 0x47;
+    case SDL_SCANCODE_KP_8: return 0x48;
+    case SDL_SCANCODE_KP_9: return 0x49;
+    case SDL_SCANCODE_KP_0: return 0x52;
+    case SDL_SCANCODE_KP_PERIOD: return 0x53;
+    default: return 0;
+    }
+}
+
+bool isKeypadDigit(SDL_Scancode sc) {
+    return (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_0) || sc == SDL_SCANCODE_KP_PERIOD;
+}
+
+std::uint8_t biosShift(SDL_Keymod mod) {
+    std::uint8_t s = 0;
+    if (mod & KMOD_RSHIFT) s |= 0x01;
+    if (mod & KMOD_LSHIFT) s |= 0x02;
+    if (mod & KMOD_CTRL) s |= 0x04;
+    if (mod & KMOD_LALT) s |= 0x08;
+    if (mod & KMOD_NUM) s |= 0x20;
+    if (mod & KMOD_CAPS) s |= 0x40;
+    return s;
+}
+
+// Decodes one UTF-8 sequence; advances p.
+std::uint32_t nextCodePoint(const unsigned char*& p) {
+    std::uint32_t c = *p++;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (extra) c &= 0x3F >> extra;
+    while (extra-- > 0 && (*p & 0xC0) == 0x80) c = c << 6 | (*p++ & 0x3F);
+    return c;
+}
+
+class SdlBackend final : public Backend {
+  public:
+    explicit SdlBackend(const Settings& s) : settings_(s) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error_ = SDL_GetError();
+            return;
+        }
+        videoUp_ = true;
+        SDL_StartTextInput();
+    }
+
+    ~SdlBackend() override {
+        closeAudio();
+        closePicture();
+        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool hasDisplay() const override { return videoUp_; }
+    std::string error() const override { return error_; }
+
+    bool openPicture(int width, int height) override {
+        if (!videoUp_) return false;
+        if (!window_) {
+            int scale = settings_.scale;
+            if (scale <= 0) {
+                SDL_Rect usable{0, 0, 640, 480};
+                SDL_GetDisplayUsableBounds(0, &usable);
+                scale = std::max(1, std::min(usable.w / 640, usable.h / 480));
+                if (scale > 1 && 480 * scale > usable.h - 32) --scale; // room for the title bar
+            }
+            Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+            if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale, flags);
+            if (!window_) {
+                error_ = SDL_GetError();
+                return false;
+            }
+            renderer_ = SDL_CreateRenderer(window_, -1, 0);
+            if (!renderer_) {
+                error_ = SDL_GetError();
+                SDL_DestroyWindow(window_);
+                window_ = nullptr;
+                return false;
+            }
+            // The picture is always shown as a 4:3 screen of 640x480.
+            SDL_RenderSetLogicalSize(renderer_, 640, 480);
+            SDL_ShowCursor(SDL_DISABLE);
+        }
+        if (!texture_ || width != width_ || height != height_) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_STREAMING, width, height);
+            if (!texture_) {
+                error_ = SDL_GetError();
+                return false;
+            }
+            // 350 rows stretched to 480 look better smoothed; 480 rows stay sharp.
+            SDL_SetTextureScaleMode(texture_, height == 480 ? SDL_ScaleModeNearest
+                                                            : SDL_ScaleModeLinear);
+            width_ = width;
+            height_ = height;
+        }
+        return true;
+    }
+
+    void closePicture() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+    }
+
+    void present(const std::uint32_t* rgb) override {
+        if (!texture_) return;
+        SDL_UpdateTexture(texture_, nullptr, rgb, width_ * 4);
+        render();
+    }
+
+    void poll(HostInput& input) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e, input);
+        input.modifiers(biosShift(SDL_GetModState()));
+    }
+
+    void wait(int timeoutMs) override {
+        if (timeoutMs > 0) SDL_WaitEventTimeout(nullptr, timeoutMs);
+    }
+
+    void tone(unsigned hz) override {
+        if (hz != 0 && !audioTried_) openAudio();
+        hz_.store(hz);
+        if (audio_) SDL_PauseAudioDevice(audio_, hz == 0);
+    }
+
+    void warpMouse(int x, int y) override {
+        if (!window_ || !renderer_) return;
+        const float ly = height_ == 480 ? static_cast<float>(y)
+                                        : static_cast<float>(y) * 480.0f / height_;
+        int wx = 0, wy = 0;
+        SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, ly + 0.5f, &wx, &wy);
+        SDL_WarpMouseInWindow(window_, wx, wy);
+    }
+
+  private:
+    void render() {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_Rect dst{0, 0, 640, 480};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+        SDL_RenderPresent(renderer_);
+    }
+
+    int modeY(int logicalY) const {
+        if (height_ == 480 || height_ == 0) return logicalY;
+        return logicalY * height_ / 480;
+    }
+
+    void handle(const SDL_Event& e, HostInput& input) {
+        switch (e.type) {
+        case SDL_QUIT:
+            input.closeRequested();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) input.closeRequested();
+            if ((e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+                texture_)
+                render();
+            break;
+        case SDL_KEYDOWN:
+            keyDown(e.key.keysym, input);
+            break;
+        case SDL_TEXTINPUT: {
+            const auto* p = reinterpret_cast<const unsigned char*>(e.text.text);
+            while (*p) {
+                const std::uint8_t c = keys::cp437FromUnicode(nextCodePoint(p));
+                if (!c) continue;
+                std::uint8_t scan = pendingScan_;
+                if (!scan) {
+                    const keys::Key* k = keys::byChar(static_cast<char>(c), nullptr);
+                    scan = k ? k->scan : 0;
+                }
+                input.key(static_cast<std::uint16_t>(scan << 8 | c));
+                pendingScan_ = 0;
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            input.mouseMoved(e.motion.x, modeY(e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int bit = e.button.button == SDL_BUTTON_LEFT    ? 1
+                      : e.button.button == SDL_BUTTON_RIGHT ? 2
+                      : e.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                              : 0;
+            if (bit)
+                input.mouseButton(bit, e.type == SDL_MOUSEBUTTONDOWN, e.button.x,
+                                  modeY(e.button.y));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    void keyDown(const SDL_Keysym& ks, HostInput& input) {
+        const Uint16 mod = ks.mod;
+        const bool alt = mod & KMOD_LALT;
+        const bool ctrl = mod & KMOD_CTRL;
+        const bool shift = mod & KMOD_SHIFT;
+        const bool numLock = mod & KMOD_NUM;
+        if ((mod & KMOD_ALT) && ks.scancode == SDL_SCANCODE_RETURN) {
+            toggleFullscreen();
+            return;
+        }
+        const std::uint8_t scan = pcScan(ks.scancode, numLock);
+        if (!scan) return;
+        const keys::Key* key = keys::byScan(scan);
+        if (!key) return;
+        if (alt || ctrl) {
+            // Hot keys follow the letter printed on the key, whatever the layout.
+            if (key->typesText && ks.sym >= 'a' && ks.sym <= 'z') {
+                const keys::Key* byLetter = keys::byChar(static_cast<char>(ks.sym), nullptr);
+                if (byLetter) key = byLetter;
+            }
+            const std::uint8_t m = alt ? keys::kAlt : keys::kCtrl;
+            if (const std::uint16_t code = keys::codeFor(*key, m)) input.key(code);
+            pendingScan_ = 0;
+            return;
+        }
+        const bool typesText = key->typesText || (isKeypadDigit(ks.scancode) && numLock);
+        if (typesText) {
+            pendingScan_ = scan; // the character follows as text input
+            return;
+        }
+        if (const std::uint16_t code = keys::codeFor(*key, shift ? keys::kShift : 0))
+            input.key(code);
+    }
+
+    void toggleFullscreen() {
+        if (!window_) return;
+        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    static void audioCallback(void* self, Uint8* stream, int len) {
+        static_cast<SdlBackend*>(self)->fill(reinterpret_cast<Sint16*>(stream),
+                                             len / static_cast<int>(sizeof(Sint16)));
+    }
+
+    void fill(Sint16* out, int samples) {
+        const unsigned hz = hz_.load();
+        for (int i = 0; i < samples; ++i) {
+            if (hz == 0) {
+                out[i] = 0;
+                continue;
+            }
+            phase_ += hz;
+            phase_ %= static_cast<unsigned>(sampleRate_);
+            out[i] = phase_ * 2 < static_cast<unsigned>(sampleRate_) ? 2500 : -2500;
+        }
+    }
+
+    void openAudio() {
+        audioTried_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return; // no sound card: run silent
+        SDL_AudioSpec want{}, have{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        want.callback = &SdlBackend::audioCallback;
+        want.userdata = this;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audio_ == 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
+        sampleRate_ = have.freq > 0 ? have.freq : 44100;
+    }
+
+    void closeAudio() {
+        if (audio_) {
+            SDL_CloseAudioDevice(audio_);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        audio_ = 0;
+    }
+
+    const Settings settings_;
+    std::string error_;
+    bool videoUp_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0, height_ = 0;
+    std::uint8_t pendingScan_ = 0;
+    bool audioTried_ = false;
+    SDL_AudioDeviceID audio_ = 0;
+    std::atomic<unsigned> hz_{0};
+    unsigned phase_ = 0; // owned by the audio callback
+    int sampleRate_ = 44100;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeSdlBackend(const Settings& settings) {
+    return std::make_unique<SdlBackend>(settings);
+}
+
+bool sdlDisplayAvailable() {
+    // Stays initialised: the backend that follows reuses the connection.
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+} // namespace pc

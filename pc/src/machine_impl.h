@@ -1,0 +1,143 @@
+// The machine's state: shared by the service functions (machine.cpp) and the
+// test hooks (testing.cpp). Nothing outside pc/ includes this.
+#pragma once
+
+#include "pc/pc.h"
+#include "pc/src/backend.h"
+#include "pc/src/script.h"
+#include "pc/testing.h"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <sys/types.h>
+#include <vector>
+
+namespace pc {
+
+struct Machine::Impl final : HostInput {
+    explicit Impl(const Settings& s);
+    ~Impl();
+
+    Settings settings;
+    std::unique_ptr<Backend> backend;
+    bool scriptEndThrows = false;
+
+    // ---- clock
+    bool virtualClock = true;
+    std::uint64_t virtualUs = 0; // elapsed virtual time
+    std::chrono::steady_clock::time_point realStart;
+    std::uint64_t startOfDayUs = 0; // time of day at start, from local midnight
+    int startDays = 0;              // civil day number of the start date
+    std::uint32_t lastHookTick = 0;
+    std::function<void()> tickHook;
+    bool inHook = false;
+    bool inPump = false;
+
+    std::uint64_t nowUs() const;
+    std::uint32_t tickAt(std::uint64_t us) const;
+    std::uint64_t timeOfTick(std::uint32_t tick) const; // first instant of that tick
+    std::uint32_t currentTick() const { return tickAt(nowUs()); }
+    void advanceTo(std::uint64_t us); // virtual clock only
+    void runTicks();
+    bool nested() const { return inPump || inHook; }
+
+    // ---- video
+    int mode = kTextMode;
+    int width = 0, height = 0;
+    std::array<std::vector<std::uint8_t>, kPages> pages;
+    int visible = 0;
+    std::array<std::array<std::uint8_t, 3>, 16> dac{};
+    std::array<std::uint8_t, 16> ega{};
+    unsigned paletteVersion = 0;
+    // presentation
+    bool pictureOpen = false;
+    std::vector<std::uint8_t> presentedPage;
+    std::vector<std::uint32_t> frame;
+    unsigned presentedPalette = ~0u;
+    unsigned pointerVersion = 0, presentedPointer = ~0u;
+    int presentedVisible = -1;
+    std::uint64_t lastPresentCheckUs = 0;
+    bool framesWanted = false;
+
+    void resetPalette();
+    void presentIfChanged();
+    void buildFrame(bool withPointer);
+    std::uint32_t rgbOf(int index) const;
+
+    // ---- keyboard
+    std::array<std::uint16_t, 16> keyBuffer{};
+    int keyHead = 0, keyCount = 0;
+    std::uint8_t hostShift = 0, scriptShift = 0;
+    bool lastKeyPollEmpty = false;
+    std::uint32_t lastKeyPollTick = 0;
+    std::uint64_t lastKeyPollSerial = 0;
+    std::uint64_t inputSerial = 0; // counts every input that arrives
+    bool pushKey(std::uint16_t code);
+    std::uint16_t popKey();
+
+    // ---- mouse
+    bool mousePresent = false;
+    int mouseCounter = -1;
+    int mouseX = 320, mouseY = 240, mouseButtons = 0;
+    int rangeMinX = 0, rangeMaxX = 639, rangeMinY = 0, rangeMaxY = 479;
+    int hotX = 0, hotY = 0;
+    std::array<std::uint16_t, 16> screenMask{}, cursorMask{};
+    int ratioX = 8, ratioY = 16;
+    std::uint16_t handlerMask = 0;
+    MouseHandler mouseHandler;
+    bool inHandler = false;
+    MouseState lastMousePoll;
+    std::uint32_t lastMousePollTick = 0;
+    std::uint64_t lastMousePollSerial = ~0ull;
+    void moveMouse(int x, int y, bool report = true);
+    void setButtons(int buttons);
+
+    // ---- speaker
+    unsigned toneHz = 0;
+    std::uint64_t toneStartUs = 0;
+    std::FILE* soundLog = nullptr;
+    std::vector<testing::Tone> tones; // kept for in-process tests
+    void endTone();
+
+    // ---- DOS
+    CriticalErrorHandler criticalHandler;
+    ExtendedError lastError;
+
+    // ---- printer
+    int printerFd = -1;
+    pid_t printerChild = -1;
+    std::uint8_t printerTimeoutByte = 20;
+    std::uint64_t lastPrinterUs = 0;
+    bool openPrinter(int& err);
+    void endPrinterJob();
+
+    // ---- window
+    bool closeFlag = false;
+
+    // ---- script
+    std::vector<script::Step> steps;
+    std::size_t nextStep = 0;
+    bool scriptActive = false;
+    bool waiting = false;
+    std::uint64_t waitUntilUs = 0;
+    bool scriptStep(); // true when it delivered something
+    void deliver(const script::Step& step);
+    [[noreturn]] void scriptEnded();
+
+    // ---- the pump and waiting
+    void pump();
+    void idleWait();
+    void sleepUntil(std::uint64_t us); // real clock: block on the backend
+
+    // HostInput
+    void key(std::uint16_t code) override;
+    void mouseMoved(int x, int y) override;
+    void mouseButton(int buttonBit, bool down, int x, int y) override;
+    void modifiers(std::uint8_t shiftState) override;
+    void closeRequested() override;
+};
+
+Machine::Impl& current();
+
+} // namespace pc

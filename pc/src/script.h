@@ -1,0 +1,32 @@
+// The input script of the headless runs: one command per line, expanded into
+// steps that the machine delivers one at a time.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pc::script {
+
+struct Step {
+    enum Kind { Key, Mouse, Wait, Snap, Close } kind = Key;
+    std::uint16_t code = 0;     // Key: BIOS code
+    std::uint8_t modifiers = 0; // Key: shift-state bits
+    int x = 0, y = 0;           // Mouse: position
+    int buttons = 0;            // Mouse: buttons held after the step
+    unsigned ms = 0;            // Wait
+    std::string file;           // Snap
+    int line = 0;
+};
+
+struct Error : std::runtime_error {
+    Error(int lineNo, const std::string& what)
+        : std::runtime_error("line " + std::to_string(lineNo) + ": " + what), line(lineNo) {}
+    int line;
+};
+
+// Throws Error naming the first malformed line.
+std::vector<Step> parse(const std::string& text);
+
+} // namespace pc::script

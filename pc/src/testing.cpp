@@ -1,0 +1,40 @@
+#include "pc/testing.h"
+
+#include "pc/src/machine_impl.h"
+
+namespace pc::testing {
+
+Settings headlessSettings(const std::string& script) {
+    Settings s;
+    s.video = VideoBackend::Headless;
+    s.clock = ClockKind::Virtual;
+    s.scriptText = script;
+    s.hasScript = true;
+    s.printer = "PRN.TXT";
+    s.title = "test";
+    return s;
+}
+
+HeadlessMachine::HeadlessMachine(const std::string& script)
+    : HeadlessMachine(headlessSettings(script)) {}
+
+HeadlessMachine::HeadlessMachine(const Settings& settings) : machine_(settings) {
+    machine_.setScriptEndThrows(true);
+}
+
+void hostKey(std::uint16_t code) { current().key(code); }
+
+void hostMouseMove(int x, int y) { current().mouseMoved(x, y); }
+
+void hostMouseButton(int buttonBit, bool down) {
+    Machine::Impl& m = current();
+    m.mouseButton(buttonBit, down, m.mouseX, m.mouseY);
+}
+
+void hostClose() { current().closeRequested(); }
+
+void advanceMs(unsigned ms) { delayMs(ms); }
+
+std::vector<Tone> tones() { return current().tones; }
+
+} // namespace pc::testing

@@ -1,0 +1,44 @@
+// Hooks for tests that run a machine in-process: input from outside the
+// script, the virtual clock, and what the speaker played.
+#pragma once
+
+#include "pc/pc.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pc::testing {
+
+// A headless machine with the virtual clock, current while it lives. The
+// script (text, not a path) drives input as under PC_SCRIPT; when it is
+// exhausted and the code waits for input again, ScriptEnded is thrown.
+Settings headlessSettings(const std::string& script = {});
+
+class HeadlessMachine {
+  public:
+    explicit HeadlessMachine(const std::string& script = {});
+    explicit HeadlessMachine(const Settings& settings);
+    Machine& machine() { return machine_; }
+
+  private:
+    Machine machine_;
+};
+
+// Host input as a window would deliver it.
+void hostKey(std::uint16_t code);
+void hostMouseMove(int x, int y);
+void hostMouseButton(int buttonBit, bool down);
+void hostClose();
+
+// Virtual clock: lets time pass as a program's delay would.
+void advanceMs(unsigned ms);
+
+struct Tone {
+    std::uint64_t startMs;
+    unsigned hz;
+    std::uint64_t durationMs;
+};
+std::vector<Tone> tones();
+
+} // namespace pc::testing

@@ -1,0 +1,1 @@
+// The launcher (filled in by its own work).

@@ -1,0 +1,1 @@
+// The survey program's library (filled in as the program grows).

@@ -1,0 +1,1 @@
+#include "toolkit/core/gfx/gfx.h"
