@@ -21,9 +21,9 @@ enum class ClockKind { Virtual, Real };
 struct Settings {
     VideoBackend video = VideoBackend::Headless;
     ClockKind clock = ClockKind::Virtual;
-    std::string scriptPath;   // PC_SCRIPT
-    std::string scriptText;   // a script given in-process (tests); used when scriptPath is empty
-    bool hasScript = false;   // a script drives input (either of the two above)
+    std::string scriptPath; // PC_SCRIPT
+    std::string scriptText; // a script given in-process (tests); used when scriptPath is empty
+    bool hasScript = false; // a script drives input (either of the two above)
     std::string startTime = "2000-01-03T09:00:00"; // PC_TIME, start of the virtual clock
     std::string printer = "PRN.TXT";               // PC_PRINTER
     std::string soundLog;                          // PC_SOUND_LOG
@@ -77,9 +77,9 @@ class Machine {
 
 // ---------------------------------------------------------------- video
 
-constexpr int kTextMode = 3;      // 80x25 text: no picture, the window closes
-constexpr int kEgaMode = 0x10;    // 640x350, 16 colours, two pages (EGA palette registers)
-constexpr int kVgaMode = 0x12;    // 640x480, 16 colours, two pages (DAC registers)
+constexpr int kTextMode = 3;   // 80x25 text: no picture, the window closes
+constexpr int kEgaMode = 0x10; // 640x350, 16 colours, two pages (EGA palette registers)
+constexpr int kVgaMode = 0x12; // 640x480, 16 colours, two pages (DAC registers)
 
 // Whether a mode is available with at least that many pages. False under the
 // "none" backend, as on a PC without a VGA.
@@ -117,10 +117,10 @@ bool snapshot(const std::string& path);
 // ---------------------------------------------------------------- keyboard
 
 // BIOS key code: scan code x 256 + character.
-bool keyWaiting();             // INT 16h fn 1; blocks briefly when polled with nothing pending
-std::uint16_t peekKey();       // the waiting key (0 when none)
-std::uint16_t readKey();       // INT 16h fn 0; waits for a key
-std::uint8_t shiftState();     // INT 16h fn 2: 0x01 right Shift, 0x02 left Shift, 0x04 Ctrl, 0x08 Alt
+bool keyWaiting();         // INT 16h fn 1; blocks briefly when polled with nothing pending
+std::uint16_t peekKey();   // the waiting key (0 when none)
+std::uint16_t readKey();   // INT 16h fn 0; waits for a key
+std::uint8_t shiftState(); // INT 16h fn 2: 0x01 right Shift, 0x02 left Shift, 0x04 Ctrl, 0x08 Alt
 void flushKeys();
 void setTypematic(int delay, int rate); // INT 16h fn 3 sub 5: accepted
 // Puts a key into the BIOS buffer as if typed; false when the buffer is full.
@@ -161,13 +161,13 @@ struct MouseState {
     int x = 0, y = 0;
     int buttons = 0; // bit 0 left, 1 right, 2 middle
 };
-MouseState mouseState(); // fn 3; blocks briefly when polled with nothing new
-void mouseSetPosition(int x, int y);         // fn 4
-void mouseSetRangeX(int minX, int maxX);     // fn 7
-void mouseSetRangeY(int minY, int maxY);     // fn 8
+MouseState mouseState();                 // fn 3; blocks briefly when polled with nothing new
+void mouseSetPosition(int x, int y);     // fn 4
+void mouseSetRangeX(int minX, int maxX); // fn 7
+void mouseSetRangeY(int minY, int maxY); // fn 8
 void mouseSetGraphicsCursor(int hotX, int hotY, const std::uint16_t screenMask[16],
                             const std::uint16_t cursorMask[16]); // fn 9
-void mouseSetRatio(int mickeysX, int mickeysY);                   // fn 15, stored
+void mouseSetRatio(int mickeysX, int mickeysY);                  // fn 15, stored
 void mouseGetRatio(int& mickeysX, int& mickeysY);
 // Condition bits given to the handler.
 constexpr std::uint16_t kMouseMoved = 0x01, kLeftPressed = 0x02, kLeftReleased = 0x04,
@@ -193,7 +193,8 @@ DosVersion dosVersion();
 enum class CriticalAction { Ignore = 0, Retry = 1, Abort = 2, Fail = 3 };
 // INT 24h: error word (low byte: the DOS error 0..0Ch), device word (bit 15
 // set for a character device). The handler may run a whole dialog.
-using CriticalErrorHandler = std::function<CriticalAction(std::uint16_t error, std::uint16_t device)>;
+using CriticalErrorHandler =
+    std::function<CriticalAction(std::uint16_t error, std::uint16_t device)>;
 void setCriticalErrorHandler(CriticalErrorHandler handler);
 // INT 21h fn 59h: the extended error information of the last failure.
 struct ExtendedError {

@@ -37,7 +37,11 @@ class NoneBackend final : public Backend {
 
 } // namespace
 
-std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
-std::unique_ptr<Backend> makeNoneBackend() { return std::make_unique<NoneBackend>(); }
+std::unique_ptr<Backend> makeHeadlessBackend() {
+    return std::make_unique<HeadlessBackend>();
+}
+std::unique_ptr<Backend> makeNoneBackend() {
+    return std::make_unique<NoneBackend>();
+}
 
 } // namespace pc

@@ -3,7 +3,11 @@
 
 namespace pc {
 
-std::unique_ptr<Backend> makeSdlBackend(const Settings&) { return nullptr; }
-bool sdlDisplayAvailable() { return false; }
+std::unique_ptr<Backend> makeSdlBackend(const Settings&) {
+    return nullptr;
+}
+bool sdlDisplayAvailable() {
+    return false;
+}
 
 } // namespace pc

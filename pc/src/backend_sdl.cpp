@@ -15,100 +15,192 @@ namespace {
 
 std::uint8_t pcScan(SDL_Scancode sc, bool numLock) {
     switch (sc) {
-    case SDL_SCANCODE_A: return 0x1E;
-    case SDL_SCANCODE_B: return 0x30;
-    case SDL_SCANCODE_C: return 0x2E;
-    case SDL_SCANCODE_D: return 0x20;
-    case SDL_SCANCODE_E: return 0x12;
-    case SDL_SCANCODE_F: return 0x21;
-    case SDL_SCANCODE_G: return 0x22;
-    case SDL_SCANCODE_H: return 0x23;
-    case SDL_SCANCODE_I: return 0x17;
-    case SDL_SCANCODE_J: return 0x24;
-    case SDL_SCANCODE_K: return 0x25;
-    case SDL_SCANCODE_L: return 0x26;
-    case SDL_SCANCODE_M: return 0x32;
-    case SDL_SCANCODE_N: return 0x31;
-    case SDL_SCANCODE_O: return 0x18;
-    case SDL_SCANCODE_P: return 0x19;
-    case SDL_SCANCODE_Q: return 0x10;
-    case SDL_SCANCODE_R: return 0x13;
-    case SDL_SCANCODE_S: return 0x1F;
-    case SDL_SCANCODE_T: return 0x14;
-    case SDL_SCANCODE_U: return 0x16;
-    case SDL_SCANCODE_V: return 0x2F;
-    case SDL_SCANCODE_W: return 0x11;
-    case SDL_SCANCODE_X: return 0x2D;
-    case SDL_SCANCODE_Y: return 0x15;
-    case SDL_SCANCODE_Z: return 0x2C;
-    case SDL_SCANCODE_1: return 0x02;
-    case SDL_SCANCODE_2: return 0x03;
-    case SDL_SCANCODE_3: return 0x04;
-    case SDL_SCANCODE_4: return 0x05;
-    case SDL_SCANCODE_5: return 0x06;
-    case SDL_SCANCODE_6: return 0x07;
-    case SDL_SCANCODE_7: return 0x08;
-    case SDL_SCANCODE_8: return 0x09;
-    case SDL_SCANCODE_9: return 0x0A;
-    case SDL_SCANCODE_0: return 0x0B;
-    case SDL_SCANCODE_RETURN: return 0x1C;
-    case SDL_SCANCODE_ESCAPE: return 0x01;
-    case SDL_SCANCODE_BACKSPACE: return 0x0E;
-    case SDL_SCANCODE_TAB: return 0x0F;
-    case SDL_SCANCODE_SPACE: return 0x39;
-    case SDL_SCANCODE_MINUS: return 0x0C;
-    case SDL_SCANCODE_EQUALS: return 0x0D;
-    case SDL_SCANCODE_LEFTBRACKET: return 0x1A;
-    case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;
-    case SDL_SCANCODE_BACKSLASH: return 0x2B;
-    case SDL_SCANCODE_NONUSHASH: return 0x2B;
-    case SDL_SCANCODE_SEMICOLON: return 0x27;
-    case SDL_SCANCODE_APOSTROPHE: return 0x28;
-    case SDL_SCANCODE_GRAVE: return 0x29;
-    case SDL_SCANCODE_COMMA: return 0x33;
-    case SDL_SCANCODE_PERIOD: return 0x34;
-    case SDL_SCANCODE_SLASH: return 0x35;
-    case SDL_SCANCODE_F1: return 0x3B;
-    case SDL_SCANCODE_F2: return 0x3C;
-    case SDL_SCANCODE_F3: return 0x3D;
-    case SDL_SCANCODE_F4: return 0x3E;
-    case SDL_SCANCODE_F5: return 0x3F;
-    case SDL_SCANCODE_F6: return 0x40;
-    case SDL_SCANCODE_F7: return 0x41;
-    case SDL_SCANCODE_F8: return 0x42;
-    case SDL_SCANCODE_F9: return 0x43;
-    case SDL_SCANCODE_F10: return 0x44;
-    case SDL_SCANCODE_F11: return 0x57;
-    case SDL_SCANCODE_F12: return 0x58;
-    case SDL_SCANCODE_INSERT: return 0x52;
-    case SDL_SCANCODE_HOME: return 0x47;
-    case SDL_SCANCODE_PAGEUP: return 0x49;
-    case SDL_SCANCODE_DELETE: return 0x53;
-    case SDL_SCANCODE_END: return 0x4F;
-    case SDL_SCANCODE_PAGEDOWN: return 0x51;
-    case SDL_SCANCODE_RIGHT: return 0x4D;
-    case SDL_SCANCODE_LEFT: return 0x4B;
-    case SDL_SCANCODE_DOWN: return 0x50;
-    case SDL_SCANCODE_UP: return 0x48;
-    case SDL_SCANCODE_KP_DIVIDE: return 0x35;
-    case SDL_SCANCODE_KP_MULTIPLY: return 0x37;
-    case SDL_SCANCODE_KP_MINUS: return 0x4A;
-    case SDL_SCANCODE_KP_PLUS: return 0x4E;
-    case SDL_SCANCODE_KP_ENTER: return 0x1C;
+    case SDL_SCANCODE_A:
+        return 0x1E;
+    case SDL_SCANCODE_B:
+        return 0x30;
+    case SDL_SCANCODE_C:
+        return 0x2E;
+    case SDL_SCANCODE_D:
+        return 0x20;
+    case SDL_SCANCODE_E:
+        return 0x12;
+    case SDL_SCANCODE_F:
+        return 0x21;
+    case SDL_SCANCODE_G:
+        return 0x22;
+    case SDL_SCANCODE_H:
+        return 0x23;
+    case SDL_SCANCODE_I:
+        return 0x17;
+    case SDL_SCANCODE_J:
+        return 0x24;
+    case SDL_SCANCODE_K:
+        return 0x25;
+    case SDL_SCANCODE_L:
+        return 0x26;
+    case SDL_SCANCODE_M:
+        return 0x32;
+    case SDL_SCANCODE_N:
+        return 0x31;
+    case SDL_SCANCODE_O:
+        return 0x18;
+    case SDL_SCANCODE_P:
+        return 0x19;
+    case SDL_SCANCODE_Q:
+        return 0x10;
+    case SDL_SCANCODE_R:
+        return 0x13;
+    case SDL_SCANCODE_S:
+        return 0x1F;
+    case SDL_SCANCODE_T:
+        return 0x14;
+    case SDL_SCANCODE_U:
+        return 0x16;
+    case SDL_SCANCODE_V:
+        return 0x2F;
+    case SDL_SCANCODE_W:
+        return 0x11;
+    case SDL_SCANCODE_X:
+        return 0x2D;
+    case SDL_SCANCODE_Y:
+        return 0x15;
+    case SDL_SCANCODE_Z:
+        return 0x2C;
+    case SDL_SCANCODE_1:
+        return 0x02;
+    case SDL_SCANCODE_2:
+        return 0x03;
+    case SDL_SCANCODE_3:
+        return 0x04;
+    case SDL_SCANCODE_4:
+        return 0x05;
+    case SDL_SCANCODE_5:
+        return 0x06;
+    case SDL_SCANCODE_6:
+        return 0x07;
+    case SDL_SCANCODE_7:
+        return 0x08;
+    case SDL_SCANCODE_8:
+        return 0x09;
+    case SDL_SCANCODE_9:
+        return 0x0A;
+    case SDL_SCANCODE_0:
+        return 0x0B;
+    case SDL_SCANCODE_RETURN:
+        return 0x1C;
+    case SDL_SCANCODE_ESCAPE:
+        return 0x01;
+    case SDL_SCANCODE_BACKSPACE:
+        return 0x0E;
+    case SDL_SCANCODE_TAB:
+        return 0x0F;
+    case SDL_SCANCODE_SPACE:
+        return 0x39;
+    case SDL_SCANCODE_MINUS:
+        return 0x0C;
+    case SDL_SCANCODE_EQUALS:
+        return 0x0D;
+    case SDL_SCANCODE_LEFTBRACKET:
+        return 0x1A;
+    case SDL_SCANCODE_RIGHTBRACKET:
+        return 0x1B;
+    case SDL_SCANCODE_BACKSLASH:
+        return 0x2B;
+    case SDL_SCANCODE_NONUSHASH:
+        return 0x2B;
+    case SDL_SCANCODE_SEMICOLON:
+        return 0x27;
+    case SDL_SCANCODE_APOSTROPHE:
+        return 0x28;
+    case SDL_SCANCODE_GRAVE:
+        return 0x29;
+    case SDL_SCANCODE_COMMA:
+        return 0x33;
+    case SDL_SCANCODE_PERIOD:
+        return 0x34;
+    case SDL_SCANCODE_SLASH:
+        return 0x35;
+    case SDL_SCANCODE_F1:
+        return 0x3B;
+    case SDL_SCANCODE_F2:
+        return 0x3C;
+    case SDL_SCANCODE_F3:
+        return 0x3D;
+    case SDL_SCANCODE_F4:
+        return 0x3E;
+    case SDL_SCANCODE_F5:
+        return 0x3F;
+    case SDL_SCANCODE_F6:
+        return 0x40;
+    case SDL_SCANCODE_F7:
+        return 0x41;
+    case SDL_SCANCODE_F8:
+        return 0x42;
+    case SDL_SCANCODE_F9:
+        return 0x43;
+    case SDL_SCANCODE_F10:
+        return 0x44;
+    case SDL_SCANCODE_F11:
+        return 0x57;
+    case SDL_SCANCODE_F12:
+        return 0x58;
+    case SDL_SCANCODE_INSERT:
+        return 0x52;
+    case SDL_SCANCODE_HOME:
+        return 0x47;
+    case SDL_SCANCODE_PAGEUP:
+        return 0x49;
+    case SDL_SCANCODE_DELETE:
+        return 0x53;
+    case SDL_SCANCODE_END:
+        return 0x4F;
+    case SDL_SCANCODE_PAGEDOWN:
+        return 0x51;
+    case SDL_SCANCODE_RIGHT:
+        return 0x4D;
+    case SDL_SCANCODE_LEFT:
+        return 0x4B;
+    case SDL_SCANCODE_DOWN:
+        return 0x50;
+    case SDL_SCANCODE_UP:
+        return 0x48;
+    case SDL_SCANCODE_KP_DIVIDE:
+        return 0x35;
+    case SDL_SCANCODE_KP_MULTIPLY:
+        return 0x37;
+    case SDL_SCANCODE_KP_MINUS:
+        return 0x4A;
+    case SDL_SCANCODE_KP_PLUS:
+        return 0x4E;
+    case SDL_SCANCODE_KP_ENTER:
+        return 0x1C;
     // The keypad's digits: with Num Lock they type (the BIOS keeps the
     // keypad scan code), without it they are the grey keys.
-    case SDL_SCANCODE_KP_1: return 0x4F;
-    case SDL_SCANCODE_KP_2: return 0x50;
-    case SDL_SCANCODE_KP_3: return 0x51;
-    case SDL_SCANCODE_KP_4: return 0x4B;
-    case SDL_SCANCODE_KP_5: return numLock ? 0x4C : 0;
-    case SDL_SCANCODE_KP_6: return 0x4D;
-    case SDL_SCANCODE_KP_7: return 0x47;
-    case SDL_SCANCODE_KP_8: return 0x48;
-    case SDL_SCANCODE_KP_9: return 0x49;
-    case SDL_SCANCODE_KP_0: return 0x52;
-    case SDL_SCANCODE_KP_PERIOD: return 0x53;
-    default: return 0;
+    case SDL_SCANCODE_KP_1:
+        return 0x4F;
+    case SDL_SCANCODE_KP_2:
+        return 0x50;
+    case SDL_SCANCODE_KP_3:
+        return 0x51;
+    case SDL_SCANCODE_KP_4:
+        return 0x4B;
+    case SDL_SCANCODE_KP_5:
+        return numLock ? 0x4C : 0;
+    case SDL_SCANCODE_KP_6:
+        return 0x4D;
+    case SDL_SCANCODE_KP_7:
+        return 0x47;
+    case SDL_SCANCODE_KP_8:
+        return 0x48;
+    case SDL_SCANCODE_KP_9:
+        return 0x49;
+    case SDL_SCANCODE_KP_0:
+        return 0x52;
+    case SDL_SCANCODE_KP_PERIOD:
+        return 0x53;
+    default:
+        return 0;
     }
 }
 
@@ -132,7 +224,8 @@ std::uint32_t nextCodePoint(const unsigned char*& p) {
     std::uint32_t c = *p++;
     int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
     if (extra) c &= 0x3F >> extra;
-    while (extra-- > 0 && (*p & 0xC0) == 0x80) c = c << 6 | (*p++ & 0x3F);
+    while (extra-- > 0 && (*p & 0xC0) == 0x80)
+        c = c << 6 | (*p++ & 0x3F);
     return c;
 }
 
@@ -194,8 +287,8 @@ class SdlBackend final : public Backend {
                 return false;
             }
             // 350 rows stretched to 480 look better smoothed; 480 rows stay sharp.
-            SDL_SetTextureScaleMode(texture_, height == 480 ? SDL_ScaleModeNearest
-                                                            : SDL_ScaleModeLinear);
+            SDL_SetTextureScaleMode(texture_,
+                                    height == 480 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
             width_ = width;
             height_ = height;
         }
@@ -219,7 +312,8 @@ class SdlBackend final : public Backend {
 
     void poll(HostInput& input) override {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e, input);
+        while (SDL_PollEvent(&e))
+            handle(e, input);
         input.modifiers(biosShift(SDL_GetModState()));
     }
 
@@ -235,8 +329,8 @@ class SdlBackend final : public Backend {
 
     void warpMouse(int x, int y) override {
         if (!window_ || !renderer_) return;
-        const float ly = height_ == 480 ? static_cast<float>(y)
-                                        : static_cast<float>(y) * 480.0f / height_;
+        const float ly =
+            height_ == 480 ? static_cast<float>(y) : static_cast<float>(y) * 480.0f / height_;
         int wx = 0, wy = 0;
         SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, ly + 0.5f, &wx, &wy);
         SDL_WarpMouseInWindow(window_, wx, wy);
@@ -291,10 +385,10 @@ class SdlBackend final : public Backend {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            int bit = e.button.button == SDL_BUTTON_LEFT    ? 1
-                      : e.button.button == SDL_BUTTON_RIGHT ? 2
+            int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
+                      : e.button.button == SDL_BUTTON_RIGHT  ? 2
                       : e.button.button == SDL_BUTTON_MIDDLE ? 4
-                                                              : 0;
+                                                             : 0;
             if (bit)
                 input.mouseButton(bit, e.type == SDL_MOUSEBUTTONDOWN, e.button.x,
                                   modeY(e.button.y));

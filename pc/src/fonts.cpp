@@ -10,10 +10,14 @@ namespace pc {
 
 const std::uint8_t* romFont(int height) {
     switch (height) {
-    case 8: return fonts::k8x8;
-    case 14: return fonts::k8x14;
-    case 16: return fonts::k8x16;
-    default: return nullptr;
+    case 8:
+        return fonts::k8x8;
+    case 14:
+        return fonts::k8x14;
+    case 16:
+        return fonts::k8x16;
+    default:
+        return nullptr;
     }
 }
 

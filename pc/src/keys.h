@@ -15,7 +15,7 @@ struct Key {
     std::uint16_t shift;
     std::uint16_t ctrl;
     std::uint16_t alt;
-    bool typesText;       // gives a printable character without Ctrl or Alt
+    bool typesText; // gives a printable character without Ctrl or Alt
 };
 
 enum Modifier : std::uint8_t { kShift = 0x02, kCtrl = 0x04, kAlt = 0x08 };

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
-#include <csignal>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -103,9 +103,13 @@ Machine& machine() {
     return *gCurrent;
 }
 
-bool haveMachine() { return gCurrent != nullptr; }
+bool haveMachine() {
+    return gCurrent != nullptr;
+}
 
-Machine::Impl& current() { return machine().impl(); }
+Machine::Impl& current() {
+    return machine().impl();
+}
 
 Machine::Machine(const Settings& settings) : impl_(std::make_unique<Impl>(settings)) {
     previous_ = gCurrent;
@@ -117,9 +121,13 @@ Machine::~Machine() {
     gCurrent = previous_;
 }
 
-const Settings& Machine::settings() const { return impl_->settings; }
+const Settings& Machine::settings() const {
+    return impl_->settings;
+}
 
-void Machine::setScriptEndThrows(bool throws) { impl_->scriptEndThrows = throws; }
+void Machine::setScriptEndThrows(bool throws) {
+    impl_->scriptEndThrows = throws;
+}
 
 Machine::Impl::Impl(const Settings& s) : settings(s) {
     switch (settings.video) {
@@ -149,13 +157,13 @@ Machine::Impl::Impl(const Settings& s) : settings(s) {
         std::tm local{};
         localtime_r(&t, &local);
         startDays = daysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-        auto us = std::chrono::duration_cast<std::chrono::microseconds>(wall.time_since_epoch())
-                      .count() %
-                  1000000;
-        startOfDayUs = (static_cast<std::uint64_t>(local.tm_hour) * 3600 + local.tm_min * 60 +
-                        local.tm_sec) *
-                           1000000ull +
-                       static_cast<std::uint64_t>(us);
+        auto us =
+            std::chrono::duration_cast<std::chrono::microseconds>(wall.time_since_epoch()).count() %
+            1000000;
+        startOfDayUs =
+            (static_cast<std::uint64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) *
+                1000000ull +
+            static_cast<std::uint64_t>(us);
     }
     lastHookTick = currentTick();
 
@@ -220,7 +228,8 @@ std::uint64_t Machine::Impl::timeOfTick(std::uint32_t tick) const {
     // from midnight of the start day, which the start tick lies after).
     const std::uint64_t whole = tick / kPitHz;
     const std::uint64_t part = tick % kPitHz;
-    const std::uint64_t t = whole * kTickUsNumerator + (part * kTickUsNumerator + kPitHz - 1) / kPitHz;
+    const std::uint64_t t =
+        whole * kTickUsNumerator + (part * kTickUsNumerator + kPitHz - 1) / kPitHz;
     return t > startOfDayUs ? t - startOfDayUs : 0;
 }
 
@@ -354,7 +363,9 @@ void Machine::Impl::mouseButton(int buttonBit, bool down, int x, int y) {
     ++inputSerial;
 }
 
-void Machine::Impl::modifiers(std::uint8_t shiftState) { hostShift = shiftState; }
+void Machine::Impl::modifiers(std::uint8_t shiftState) {
+    hostShift = shiftState;
+}
 
 void Machine::Impl::closeRequested() {
     closeFlag = true;
@@ -382,8 +393,10 @@ void Machine::Impl::buildFrame(bool withPointer) {
     const std::size_t n = static_cast<std::size_t>(width) * height;
     frame.resize(n);
     std::array<std::uint32_t, 16> lut;
-    for (int i = 0; i < 16; ++i) lut[i] = rgbOf(i);
-    for (std::size_t i = 0; i < n; ++i) frame[i] = lut[shown[i] & 15];
+    for (int i = 0; i < 16; ++i)
+        lut[i] = rgbOf(i);
+    for (std::size_t i = 0; i < n; ++i)
+        frame[i] = lut[shown[i] & 15];
     if (!withPointer || !mousePresent || mouseCounter != 0) return;
     // The driver's pointer: screen mask AND, cursor mask XOR, on the colour
     // index of the picture below it.
@@ -433,7 +446,8 @@ void setVideoMode(int mode) {
         m.pictureOpen = false;
         m.mode = kTextMode;
         m.width = m.height = 0;
-        for (auto& p : m.pages) p.clear();
+        for (auto& p : m.pages)
+            p.clear();
         return;
     }
     if (mode != kVgaMode && mode != kEgaMode) return;
@@ -447,7 +461,8 @@ void setVideoMode(int mode) {
     m.mode = mode;
     m.width = 640;
     m.height = h;
-    for (auto& p : m.pages) p.assign(static_cast<std::size_t>(640) * h, 0);
+    for (auto& p : m.pages)
+        p.assign(static_cast<std::size_t>(640) * h, 0);
     m.visible = 0;
     m.resetPalette();
     m.presentedPage.clear();
@@ -459,9 +474,15 @@ void setVideoMode(int mode) {
     if (m.framesWanted) m.presentIfChanged();
 }
 
-int videoMode() { return current().mode; }
-int screenWidth() { return current().width; }
-int screenHeight() { return current().height; }
+int videoMode() {
+    return current().mode;
+}
+int screenWidth() {
+    return current().width;
+}
+int screenHeight() {
+    return current().height;
+}
 
 std::uint8_t* page(int p) {
     Machine::Impl& m = current();
@@ -473,7 +494,9 @@ void setVisiblePage(int p) {
     if (p >= 0 && p < kPages) current().visible = p;
 }
 
-int visiblePage() { return current().visible; }
+int visiblePage() {
+    return current().visible;
+}
 
 void setDac(int index, int red, int green, int blue) {
     Machine::Impl& m = current();
@@ -497,9 +520,13 @@ void setPaletteRegister(int index, int egaValue) {
     ++m.paletteVersion;
 }
 
-int paletteRegister(int index) { return current().ega[index & 15]; }
+int paletteRegister(int index) {
+    return current().ega[index & 15];
+}
 
-std::uint32_t colourRgb(int index) { return current().rgbOf(index); }
+std::uint32_t colourRgb(int index) {
+    return current().rgbOf(index);
+}
 
 void outPort(std::uint16_t, std::uint16_t) {}
 
@@ -645,7 +672,9 @@ void setTickHook(std::function<void()> hook) {
     m.lastHookTick = m.currentTick();
 }
 
-void idle() { current().idleWait(); }
+void idle() {
+    current().idleWait();
+}
 
 // ================================================================ mouse
 
@@ -728,7 +757,9 @@ MouseState mouseState() {
     if (!m.mousePresent) return {};
     MouseState s{m.mouseX, m.mouseY, m.mouseButtons};
     // Polled again with nothing new: wait for input or the next tick.
-    if (!m.nested() && m.lastMousePollSerial == m.inputSerial &&
+    const MouseState& last = m.lastMousePoll;
+    const bool same = s.x == last.x && s.y == last.y && s.buttons == last.buttons;
+    if (!m.nested() && same && m.lastMousePollSerial == m.inputSerial &&
         m.lastMousePollTick == m.currentTick()) {
         m.idleWait();
         s = {m.mouseX, m.mouseY, m.mouseButtons};
@@ -836,9 +867,13 @@ void setCriticalErrorHandler(CriticalErrorHandler handler) {
     current().criticalHandler = std::move(handler);
 }
 
-ExtendedError extendedError() { return current().lastError; }
+ExtendedError extendedError() {
+    return current().lastError;
+}
 
-void setExtendedError(const ExtendedError& e) { current().lastError = e; }
+void setExtendedError(const ExtendedError& e) {
+    current().lastError = e;
+}
 
 // ================================================================ printer
 
@@ -847,7 +882,8 @@ bool Machine::Impl::openPrinter(int& err) {
     if (!dest.empty() && dest[0] == '|') {
         std::istringstream words(dest.substr(1));
         std::vector<std::string> args;
-        for (std::string w; words >> w;) args.push_back(w);
+        for (std::string w; words >> w;)
+            args.push_back(w);
         if (args.empty()) {
             err = ENOENT;
             return false;
@@ -862,7 +898,8 @@ bool Machine::Impl::openPrinter(int& err) {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
         std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t pid = -1;
         const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -935,11 +972,17 @@ bool printerPut(std::uint8_t byte) {
     }
 }
 
-void printerEndJob() { current().endPrinterJob(); }
+void printerEndJob() {
+    current().endPrinterJob();
+}
 
-std::uint8_t printerTimeout() { return current().printerTimeoutByte; }
+std::uint8_t printerTimeout() {
+    return current().printerTimeoutByte;
+}
 
-void setPrinterTimeout(std::uint8_t value) { current().printerTimeoutByte = value; }
+void setPrinterTimeout(std::uint8_t value) {
+    current().printerTimeoutByte = value;
+}
 
 // ================================================================ window
 
@@ -949,6 +992,8 @@ bool closeRequested() {
     return m.closeFlag;
 }
 
-void clearCloseRequest() { current().closeFlag = false; }
+void clearCloseRequest() {
+    current().closeFlag = false;
+}
 
 } // namespace pc

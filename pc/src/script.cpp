@@ -17,7 +17,8 @@ bool parseInt(const std::string& s, long& out) {
 }
 
 std::string trimRight(std::string s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.pop_back();
     return s;
 }
 
@@ -73,7 +74,8 @@ std::vector<Step> parse(const std::string& text) {
 
         std::istringstream words(dropComment(rest));
         std::vector<std::string> args;
-        for (std::string w; words >> w;) args.push_back(w);
+        for (std::string w; words >> w;)
+            args.push_back(w);
         auto need = [&](std::size_t lo, std::size_t hi) {
             if (args.size() < lo || args.size() > hi)
                 throw Error(lineNo, command + ": wrong number of arguments");

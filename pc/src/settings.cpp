@@ -14,8 +14,8 @@ const char* env(const char* name) {
 }
 
 void badValue(std::string_view program, const char* name, const char* value) {
-    std::fprintf(stderr, "%.*s: ignoring %s=%s\n", static_cast<int>(program.size()),
-                 program.data(), name, value);
+    std::fprintf(stderr, "%.*s: ignoring %s=%s\n", static_cast<int>(program.size()), program.data(),
+                 name, value);
 }
 
 } // namespace

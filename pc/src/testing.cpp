@@ -22,19 +22,29 @@ HeadlessMachine::HeadlessMachine(const Settings& settings) : machine_(settings) 
     machine_.setScriptEndThrows(true);
 }
 
-void hostKey(std::uint16_t code) { current().key(code); }
+void hostKey(std::uint16_t code) {
+    current().key(code);
+}
 
-void hostMouseMove(int x, int y) { current().mouseMoved(x, y); }
+void hostMouseMove(int x, int y) {
+    current().mouseMoved(x, y);
+}
 
 void hostMouseButton(int buttonBit, bool down) {
     Machine::Impl& m = current();
     m.mouseButton(buttonBit, down, m.mouseX, m.mouseY);
 }
 
-void hostClose() { current().closeRequested(); }
+void hostClose() {
+    current().closeRequested();
+}
 
-void advanceMs(unsigned ms) { delayMs(ms); }
+void advanceMs(unsigned ms) {
+    delayMs(ms);
+}
 
-std::vector<Tone> tones() { return current().tones; }
+std::vector<Tone> tones() {
+    return current().tones;
+}
 
 } // namespace pc::testing

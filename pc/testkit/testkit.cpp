@@ -19,7 +19,8 @@ Picture pagePicture(int p) {
 
 Picture shownPicture() {
     Picture pic = pagePicture(visiblePage());
-    for (auto& px : pic.pixels) px = colourRgb(static_cast<int>(px));
+    for (auto& px : pic.pixels)
+        px = colourRgb(static_cast<int>(px));
     return pic;
 }
 
@@ -78,16 +79,16 @@ std::vector<Found> findAllText(const Picture& picture, const std::string& text, 
     const int w = static_cast<int>(text.size()) * 8;
     // The first character with ink fixes the colour.
     std::size_t key = 0;
-    while (key < text.size() && !inkAt(picture, font, fontHeight,
-                                       static_cast<unsigned char>(text[key]), 0, 0)) {
+    while (key < text.size() &&
+           !inkAt(picture, font, fontHeight, static_cast<unsigned char>(text[key]), 0, 0)) {
         ++key;
     }
     if (key == text.size()) return found; // nothing visible to look for
     for (int y = region.y1; y + fontHeight - 1 <= region.y2; ++y) {
         for (int x = region.x1; x + w - 1 <= region.x2; ++x) {
             const int kx = x + static_cast<int>(key) * 8;
-            auto ink = inkAt(picture, font, fontHeight, static_cast<unsigned char>(text[key]), kx,
-                             y);
+            auto ink =
+                inkAt(picture, font, fontHeight, static_cast<unsigned char>(text[key]), kx, y);
             if (!ink) continue;
             bool ok = true;
             for (std::size_t i = 0; i < text.size() && ok; ++i)

@@ -13,13 +13,11 @@ namespace pc::testkit {
 struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
-    std::uint32_t at(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y) * width + x];
-    }
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-Picture pagePicture(int page);       // colour indices of a page of the current machine
-Picture shownPicture();              // RGB of the shown page, as a snapshot has it
+Picture pagePicture(int page); // colour indices of a page of the current machine
+Picture shownPicture();        // RGB of the shown page, as a snapshot has it
 std::optional<Picture> loadPng(const std::string& path);
 bool savePng(const Picture& rgb, const std::string& path);
 
@@ -28,8 +26,8 @@ struct Region {
 };
 
 struct Found {
-    int x, y;               // top-left of the first character cell
-    std::uint32_t ink;      // the colour of the text
+    int x, y;          // top-left of the first character cell
+    std::uint32_t ink; // the colour of the text
 };
 
 // Finds text drawn in the ROM font of that height (8, 14 or 16), 8 pixels a

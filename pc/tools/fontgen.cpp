@@ -27,7 +27,8 @@ bool load(const char* path, int height, Font& font) {
     std::vector<unsigned char> data;
     unsigned char buf[4096];
     int n;
-    while ((n = gzread(f, buf, sizeof buf)) > 0) data.insert(data.end(), buf, buf + n);
+    while ((n = gzread(f, buf, sizeof buf)) > 0)
+        data.insert(data.end(), buf, buf + n);
     gzclose(f);
     if (data.size() < 4 || data[0] != 0x36 || data[1] != 0x04) {
         std::fprintf(stderr, "fontgen: %s is not a PSF1 font\n", path);

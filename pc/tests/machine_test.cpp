@@ -1,0 +1,379 @@
+#include "pc/pc.h"
+#include "pc/testing.h"
+#include "pc/testkit/testkit.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using pc::testing::HeadlessMachine;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+fs::path scratch(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("pc_tests_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    return dir / name;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ clock
+
+TEST(Clock, TicksRiseAtEighteenPointTwoASecondFromTheTimeOfDay) {
+    HeadlessMachine m;
+    // 09:00:00 is 32400 s after midnight.
+    EXPECT_EQ(pc::ticks(), static_cast<std::uint32_t>(32400 * pc::kTicksPerSecond));
+    const std::uint32_t start = pc::ticks();
+    pc::delayMs(10000);
+    EXPECT_EQ(pc::ticks() - start, 182u);
+    EXPECT_EQ(pc::elapsedMs(), 10000u);
+    auto t = pc::now();
+    EXPECT_EQ(t.year, 2000);
+    EXPECT_EQ(t.month, 1);
+    EXPECT_EQ(t.day, 3);
+    EXPECT_EQ(t.weekday, 1); // a Monday
+    EXPECT_EQ(t.hour, 9);
+    EXPECT_EQ(t.second, 10);
+}
+
+TEST(Clock, TicksKeepRisingPastMidnightWhileTheDateMoves) {
+    auto s = pc::testing::headlessSettings();
+    s.startTime = "1999-12-31T23:59:59";
+    HeadlessMachine m(s);
+    const std::uint32_t before = pc::ticks();
+    pc::delayMs(2000);
+    EXPECT_EQ(pc::ticks() - before, 36u);
+    auto t = pc::now();
+    EXPECT_EQ(t.year, 2000);
+    EXPECT_EQ(t.month, 1);
+    EXPECT_EQ(t.day, 1);
+    EXPECT_EQ(t.second, 1);
+}
+
+TEST(Clock, TheHookRunsOncePerTickAndWaitTicksCountsWholeTicks) {
+    HeadlessMachine m;
+    int calls = 0;
+    pc::setTickHook([&] {
+        ++calls;
+        pc::ticks(); // the layer is not re-entered from inside the hook
+    });
+    const std::uint32_t start = pc::ticks();
+    pc::waitTicks(5);
+    EXPECT_EQ(pc::ticks() - start, 5u);
+    EXPECT_EQ(calls, 5);
+    pc::delayMs(1000);
+    EXPECT_EQ(calls, static_cast<int>(pc::ticks() - start));
+    pc::setTickHook(nullptr);
+    pc::delayMs(1000);
+    EXPECT_EQ(calls, 23);
+}
+
+// ------------------------------------------------------------------ keyboard
+
+TEST(Keyboard, TheBiosBufferHoldsFifteenKeys) {
+    HeadlessMachine m;
+    for (int i = 0; i < 15; ++i)
+        EXPECT_TRUE(pc::stuffKey(static_cast<std::uint16_t>(0x1E61 + i)));
+    EXPECT_FALSE(pc::stuffKey(0x011B));
+    EXPECT_EQ(pc::peekKey(), 0x1E61);
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(pc::readKey(), 0x1E61 + i);
+    EXPECT_FALSE(pc::keyWaiting());
+}
+
+TEST(Keyboard, PollingWithNothingPendingWaitsForTheNextTick) {
+    HeadlessMachine m("wait 1000\n");
+    const std::uint32_t start = pc::ticks();
+    EXPECT_FALSE(pc::keyWaiting()); // the first poll returns at once
+    EXPECT_EQ(pc::ticks(), start);
+    EXPECT_FALSE(pc::keyWaiting()); // the script's wait command is delivered
+    EXPECT_FALSE(pc::keyWaiting()); // then each poll lets a tick pass
+    EXPECT_EQ(pc::ticks(), start + 1);
+    EXPECT_FALSE(pc::keyWaiting());
+    EXPECT_EQ(pc::ticks(), start + 2);
+}
+
+// ------------------------------------------------------------------ script
+
+TEST(Script, KeysArriveOneAtATimeAsTheProgramConsumesThem) {
+    HeadlessMachine m("type abc\nkey Enter\n");
+    std::string typed;
+    std::uint32_t firstTick = pc::ticks();
+    for (;;) {
+        std::uint16_t k = 0;
+        try {
+            k = pc::readKey();
+        } catch (const pc::ScriptEnded& e) {
+            EXPECT_EQ(e.status, 124);
+            break;
+        }
+        typed += static_cast<char>(k & 0xFF);
+        EXPECT_LE(pc::keyWaiting() ? 1 : 0, 0) << "a second key was delivered early";
+    }
+    EXPECT_EQ(typed, "abc\r");
+    EXPECT_EQ(pc::ticks(), firstTick); // nothing waited for time
+}
+
+TEST(Script, WaitLetsVirtualTimePassAndCloseSetsTheFlag) {
+    HeadlessMachine m("wait 500\nclose\n");
+    const std::uint64_t start = pc::elapsedMs();
+    while (!pc::closeRequested())
+        pc::idle();
+    EXPECT_GE(pc::elapsedMs() - start, 500u);
+    EXPECT_LT(pc::elapsedMs() - start, 560u); // within a tick of the wait
+    pc::clearCloseRequest();
+    EXPECT_FALSE(pc::closeRequested());
+    EXPECT_THROW(pc::idle(), pc::ScriptEnded);
+}
+
+TEST(Script, ALongTypeNeverOverflowsTheBuffer) {
+    const std::string text(100, 'x');
+    HeadlessMachine m("type " + text + "\n");
+    int got = 0;
+    try {
+        for (;;) {
+            pc::idle();
+            while (pc::keyWaiting())
+                got += pc::readKey() == 0x2D78;
+        }
+    } catch (const pc::ScriptEnded&) {}
+    EXPECT_EQ(got, 100);
+}
+
+TEST(Script, ShiftStateFollowsTheScriptedKey) {
+    HeadlessMachine m("key Shift+Tab\nkey a\n");
+    EXPECT_EQ(pc::readKey(), 0x0F00);
+    EXPECT_EQ(pc::shiftState() & 0x03, 0x02);
+    EXPECT_EQ(pc::readKey(), 0x1E61);
+    EXPECT_EQ(pc::shiftState(), 0);
+}
+
+// ------------------------------------------------------------------ mouse
+
+TEST(Mouse, HandlerSeesPressesAndReleasesItAskedFor) {
+    HeadlessMachine m("click 100 50\nmove 700 -3\ndown 10 10 right\nup 10 10 right\n");
+    pc::setVideoMode(pc::kVgaMode);
+    int buttons = 0;
+    ASSERT_TRUE(pc::mouseReset(&buttons));
+    EXPECT_GE(buttons, 2);
+    struct Call {
+        std::uint16_t condition;
+        int buttons, x, y;
+    };
+    std::vector<Call> calls;
+    pc::mouseSetHandler(pc::kLeftPressed | pc::kLeftReleased | pc::kRightReleased,
+                        [&](std::uint16_t c, int b, int x, int y) {
+                            calls.push_back({c, b, x, y});
+                        });
+    EXPECT_THROW(for (;;) pc::idle(), pc::ScriptEnded);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].condition, pc::kLeftPressed);
+    EXPECT_EQ(calls[0].buttons, 1);
+    EXPECT_EQ(calls[0].x, 100);
+    EXPECT_EQ(calls[0].y, 50);
+    EXPECT_EQ(calls[1].condition, pc::kLeftReleased);
+    EXPECT_EQ(calls[1].buttons, 0);
+    EXPECT_EQ(calls[2].condition, pc::kRightReleased); // the right press was not asked for
+    auto s = pc::mouseState();
+    EXPECT_EQ(s.x, 10);
+    EXPECT_EQ(s.buttons, 0);
+}
+
+TEST(Mouse, PositionStaysInTheRangeAndTheCounterHidesThePointer) {
+    HeadlessMachine m;
+    pc::setVideoMode(pc::kVgaMode);
+    ASSERT_TRUE(pc::mouseReset());
+    pc::mouseSetRangeX(100, 200);
+    pc::mouseSetRangeY(50, 60);
+    pc::testing::hostMouseMove(0, 479);
+    auto s = pc::mouseState();
+    EXPECT_EQ(s.x, 100);
+    EXPECT_EQ(s.y, 60);
+    pc::mouseSetPosition(150, 55);
+    EXPECT_EQ(pc::mouseState().x, 150);
+
+    EXPECT_FALSE(pc::mouseVisible());
+    pc::mouseShow();
+    EXPECT_TRUE(pc::mouseVisible());
+    pc::mouseShow(); // the counter stops at 0
+    pc::mouseHide();
+    EXPECT_FALSE(pc::mouseVisible());
+    pc::mouseHide();
+    pc::mouseShow();
+    EXPECT_FALSE(pc::mouseVisible());
+    pc::mouseShow();
+    EXPECT_TRUE(pc::mouseVisible());
+}
+
+TEST(Mouse, NoDriverWhenTheSettingSaysSo) {
+    auto s = pc::testing::headlessSettings();
+    s.mouse = false;
+    HeadlessMachine m(s);
+    EXPECT_FALSE(pc::mouseReset());
+    EXPECT_FALSE(pc::mouseVisible());
+}
+
+TEST(Mouse, ThePointerIsNeverDrawnIntoAPage) {
+    HeadlessMachine m;
+    pc::setVideoMode(pc::kVgaMode);
+    ASSERT_TRUE(pc::mouseReset());
+    std::uint16_t screen[16], cursor[16];
+    for (int i = 0; i < 16; ++i) {
+        screen[i] = 0;
+        cursor[i] = 0xFFFF;
+    }
+    pc::mouseSetGraphicsCursor(0, 0, screen, cursor);
+    pc::mouseShow();
+    pc::mouseSetPosition(10, 10);
+    const fs::path png = scratch("pointer.png");
+    ASSERT_TRUE(pc::snapshot(png.string()));
+    auto pic = pc::testkit::loadPng(png.string());
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pc::testkit::countColour(*pic, 0), 640 * 480);
+    EXPECT_EQ(pc::page(0)[10 * 640 + 10], 0);
+}
+
+// ------------------------------------------------------------------ video
+
+TEST(Video, ModesPagesAndPalette) {
+    HeadlessMachine m;
+    EXPECT_TRUE(pc::videoModeAvailable(pc::kVgaMode, 1));
+    EXPECT_TRUE(pc::videoModeAvailable(pc::kEgaMode, 2));
+    EXPECT_FALSE(pc::videoModeAvailable(pc::kVgaMode, 3));
+    EXPECT_EQ(pc::page(0), nullptr); // text mode has no pages
+    pc::setVideoMode(pc::kEgaMode);
+    EXPECT_EQ(pc::screenHeight(), 350);
+    ASSERT_NE(pc::page(1), nullptr);
+    // EGA: two bits a channel, primary 170 and secondary 85.
+    pc::setPaletteRegister(3, 0x3B); // bright cyan: 0b111011
+    EXPECT_EQ(pc::colourRgb(3), 0x55FFFFu);
+    EXPECT_EQ(pc::colourRgb(6), 0xAA5500u); // brown by default
+    pc::setVideoMode(pc::kVgaMode);
+    EXPECT_EQ(pc::screenHeight(), 480);
+    pc::setDac(1, 63, 31, 1);
+    EXPECT_EQ(pc::colourRgb(1), (255u << 16) | (125u << 8) | 4u);
+    pc::page(1)[5] = 1;
+    pc::setVisiblePage(1);
+    EXPECT_EQ(pc::testkit::shownPicture().at(5, 0), pc::colourRgb(1));
+}
+
+TEST(Video, NoAdapterUnderTheNoneBackend) {
+    auto s = pc::testing::headlessSettings();
+    s.video = pc::VideoBackend::None;
+    HeadlessMachine m(s);
+    EXPECT_FALSE(pc::videoModeAvailable(pc::kVgaMode, 1));
+    EXPECT_TRUE(pc::videoModeAvailable(pc::kTextMode, 1));
+}
+
+// ------------------------------------------------------------------ speaker
+
+TEST(Speaker, TonesAreLoggedWithTheirTimes) {
+    auto s = pc::testing::headlessSettings();
+    const fs::path log = scratch("tones.log");
+    s.soundLog = log.string();
+    {
+        HeadlessMachine m(s);
+        pc::delayMs(100);
+        pc::speakerOn(60);
+        pc::delayMs(60);
+        pc::speakerOn(40); // a new frequency ends the old tone
+        pc::delayMs(30);
+        pc::speakerOff();
+        pc::speakerOff();
+        auto t = pc::testing::tones();
+        ASSERT_EQ(t.size(), 2u);
+        EXPECT_EQ(t[0].startMs, 100u);
+        EXPECT_EQ(t[0].hz, 60u);
+        EXPECT_EQ(t[0].durationMs, 60u);
+        EXPECT_EQ(t[1].startMs, 160u);
+        EXPECT_EQ(t[1].durationMs, 30u);
+        pc::speakerOn(1000); // still sounding when the machine goes
+    }
+    EXPECT_EQ(slurp(log), "100 60 60\n160 40 30\n190 1000 0\n");
+}
+
+// ------------------------------------------------------------------ printer and DOS
+
+TEST(Dos, VersionComesFromTheSettings) {
+    auto s = pc::testing::headlessSettings();
+    s.dosMajor = 3;
+    s.dosMinor = 20;
+    HeadlessMachine m(s);
+    EXPECT_EQ(pc::dosVersion().major, 3);
+    EXPECT_EQ(pc::dosVersion().minor, 20);
+}
+
+TEST(Printer, BytesAreAppendedToTheDestination) {
+    auto s = pc::testing::headlessSettings();
+    const fs::path out = scratch("prn.txt");
+    fs::remove(out);
+    s.printer = out.string();
+    HeadlessMachine m(s);
+    for (char c : std::string("Hello\r\n"))
+        EXPECT_TRUE(pc::printerPut(static_cast<std::uint8_t>(c)));
+    pc::printerEndJob();
+    EXPECT_TRUE(pc::printerPut('x'));
+    pc::printerEndJob();
+    EXPECT_EQ(slurp(out), "Hello\r\nx");
+    pc::setPrinterTimeout(3);
+    EXPECT_EQ(pc::printerTimeout(), 3);
+}
+
+TEST(Printer, FailuresGoThroughTheCriticalErrorHandler) {
+    struct Case {
+        std::string destination;
+        int code;
+    } cases[] = {
+        {"/dev/full", 28},            // out of paper
+        {"/nonexistent/dir/prn", 21}, // not ready
+        {"|/nonexistent/printer-command", 21},
+    };
+    for (const Case& c : cases) {
+        auto s = pc::testing::headlessSettings();
+        s.printer = c.destination;
+        HeadlessMachine m(s);
+        int calls = 0;
+        pc::setCriticalErrorHandler([&](std::uint16_t error, std::uint16_t device) {
+            EXPECT_NE(device & 0x8000, 0) << c.destination;
+            EXPECT_NE(error, 0) << c.destination;
+            // Retry once, then fail.
+            return ++calls == 1 ? pc::CriticalAction::Retry : pc::CriticalAction::Fail;
+        });
+        errno = 0;
+        EXPECT_FALSE(pc::printerPut('a')) << c.destination;
+        EXPECT_NE(errno, 0) << c.destination;
+        EXPECT_EQ(calls, 2) << c.destination;
+        auto e = pc::extendedError();
+        EXPECT_EQ(e.code, c.code) << c.destination;
+        EXPECT_EQ(e.locus, 4) << c.destination;
+
+        pc::setCriticalErrorHandler(
+            [](std::uint16_t, std::uint16_t) { return pc::CriticalAction::Ignore; });
+        EXPECT_TRUE(pc::printerPut('a')) << c.destination;
+    }
+}
+
+TEST(Printer, APipedJobReachesTheCommandWhenItEnds) {
+    auto s = pc::testing::headlessSettings();
+    const fs::path out = scratch("piped.txt");
+    fs::remove(out);
+    s.printer = "|dd status=none of=" + out.string();
+    HeadlessMachine m(s);
+    for (char c : std::string("page one\f"))
+        EXPECT_TRUE(pc::printerPut(static_cast<std::uint8_t>(c)));
+    pc::printerEndJob();
+    EXPECT_EQ(slurp(out), "page one\f");
+}
