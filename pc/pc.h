@@ -32,6 +32,7 @@ struct Settings {
     int scale = 0;                                 // PC_SCALE, 0: fit the screen
     bool fullscreen = false;                       // PC_FULLSCREEN
     std::string title = "PC";                      // window title: the program's name
+    std::string firstFrameLog;                     // PC_FIRST_FRAME_LOG: for start-up measurements
 
     // Reads the PC_* environment variables. A malformed value is reported on
     // standard error and the default kept.

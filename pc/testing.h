@@ -41,4 +41,8 @@ struct Tone {
 };
 std::vector<Tone> tones();
 
+// Builds the picture the window would get for the shown page (palette
+// conversion and the pointer overlay), as presenting does; for benchmarks.
+const std::uint32_t* prepareFrame();
+
 } // namespace pc::testing

@@ -430,6 +430,17 @@ void Machine::Impl::presentIfChanged() {
     presentedVisible = visible;
     buildFrame(true);
     backend->present(frame.data());
+    if (!framePresented && !settings.firstFrameLog.empty()) {
+        // The wall-clock instant of the first frame, for start-up measurements.
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        if (std::FILE* f = std::fopen(settings.firstFrameLog.c_str(), "w")) {
+            std::fprintf(f, "%lld\n",
+                         static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+            std::fclose(f);
+        }
+    }
+    framePresented = true;
 }
 
 bool videoModeAvailable(int mode, int pages) {

@@ -59,6 +59,7 @@ struct Machine::Impl final : HostInput {
     int presentedVisible = -1;
     std::uint64_t lastPresentCheckUs = 0;
     bool framesWanted = false;
+    bool framePresented = false;
 
     void resetPalette();
     void presentIfChanged();

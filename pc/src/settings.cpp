@@ -87,6 +87,7 @@ Settings Settings::fromEnvironment(std::string_view programName) {
         else
             badValue(programName, "PC_SCALE", v);
     }
+    if (const char* v = env("PC_FIRST_FRAME_LOG")) s.firstFrameLog = v;
     if (const char* v = env("PC_FULLSCREEN")) s.fullscreen = std::strcmp(v, "0") != 0;
     return s;
 }

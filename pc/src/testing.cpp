@@ -48,3 +48,13 @@ std::vector<Tone> tones() {
 }
 
 } // namespace pc::testing
+
+namespace pc::testing {
+
+const std::uint32_t* prepareFrame() {
+    Machine::Impl& m = current();
+    m.buildFrame(true);
+    return m.frame.data();
+}
+
+} // namespace pc::testing

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The window shows what the tests see: pcdemo gets the same keys and clicks
+# twice, once headless through a script and once in an SDL window under
+# Xvfb through xdotool; the window's pixels must equal the headless snapshot.
+#
+#   window_matches_headless.sh PCDEMO WORKDIR
+set -euo pipefail
+demo=$1
+work=$2
+mkdir -p "$work"
+cd "$work"
+
+for tool in Xvfb xdotool xwd convert compare; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/bootstrap installs it)"
+    exit 77
+  fi
+done
+
+# What both runs do.
+keys=(Right Right Down Down Down a b c BackSpace d)
+clicks=("100 400" "600 200")
+{
+  for k in "${keys[@]}"; do
+    case $k in
+      BackSpace) echo "key Backspace" ;;
+      [a-z]) echo "key $k" ;;
+      *) echo "key $k" ;;
+    esac
+  done
+  for c in "${clicks[@]}"; do echo "click $c"; done
+  echo "snap headless.png"
+} > demo.script
+
+rm -f headless.png window.png
+status=0
+PC_VIDEO=headless PC_SCRIPT=demo.script "$demo" || status=$?
+if [[ $status -ne 124 ]]; then
+  echo "FAIL: headless run ended with status $status, expected 124"
+  exit 1
+fi
+
+# A private X server; -displayfd picks a free display number.
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+read -r -t 20 display <&3 || { echo "FAIL: Xvfb did not start"; exit 1; }
+xvfb_pid=$(pgrep -n -f "Xvfb -displayfd") || true
+export DISPLAY=":$display"
+cleanup() {
+  [[ -n "${demo_pid:-}" ]] && kill "$demo_pid" 2>/dev/null || true
+  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+PC_VIDEO=sdl PC_SCALE=1 SDL_AUDIODRIVER=dummy "$demo" &
+demo_pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^pcdemo$' | head -n 1)
+[[ -n "$wid" ]] || { echo "FAIL: no pcdemo window"; exit 1; }
+# No window manager: give the window the keyboard focus directly.
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+sleep 0.5
+for k in "${keys[@]}"; do
+  xdotool key --window "$wid" "$k"
+  sleep 0.1
+done
+for c in "${clicks[@]}"; do
+  read -r x y <<<"$c"
+  xdotool mousemove --window "$wid" "$x" "$y" click 1
+  sleep 0.2
+done
+sleep 1
+xwd -id "$wid" -silent | convert xwd:- -depth 8 png24:window.png
+
+size=$(convert window.png -format '%wx%h' info:)
+if [[ $size != 640x480 ]]; then
+  echo "FAIL: the window is $size, expected 640x480 at PC_SCALE=1"
+  exit 1
+fi
+diff=$(compare -metric AE window.png headless.png null: 2>&1 || true)
+if [[ $diff != 0 ]]; then
+  echo "FAIL: $diff pixels differ between the window and the headless snapshot"
+  compare window.png headless.png diff.png 2>/dev/null || true
+  echo "see $work/window.png, headless.png and diff.png"
+  exit 1
+fi
+echo "window and headless snapshot are identical"
