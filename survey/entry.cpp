@@ -1,0 +1,159 @@
+#include "survey/entry.h"
+
+#include "toolkit/core/version.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <unistd.h>
+
+const char* const kProductName = "Quintavera";
+const char* const kProductVersion = "1.00";
+const char* const kProductRevision = "(Rev 3)";
+const char* const kProgramBaseName = "QUINTAV";
+const char* const kAuthorCredit = "Written by the Quintavera project";
+const char* const kToolkitCredit = "KVL VGA Library by the Quintavera project";
+const char* const kMakerNotice =
+    "Copyright (C) the Quintavera project. Free software under the GNU GPL.";
+
+const std::array<std::uint8_t, 16 * 3> surveyPalette = {
+    0,  0, 0,  42, 0,  12, 63, 20, 12, 61, 52, 23, 0,  35, 0,  0,  0,  42, 37, 63, 12, 63, 40, 35,
+    28, 4, 26, 18, 15, 22, 33, 33, 34, 49, 50, 51, 13, 28, 33, 18, 44, 48, 24, 63, 63, 63, 63, 63,
+};
+
+std::string programDirectory;
+std::int16_t soundEnabled = 1;
+std::int16_t forceVga = 0;
+std::int16_t exitMessage = kNoMessage;
+std::int16_t mouseOffRequested = 0;
+
+void resetEntrySettings() {
+    programDirectory.clear();
+    soundEnabled = 1;
+    forceVga = 0;
+    exitMessage = kNoMessage;
+    mouseOffRequested = 0;
+}
+
+namespace {
+
+bool sameSwitch(std::string_view argument, std::string_view name) {
+    if (argument.size() != name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = argument[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != name[i]) return false;
+    }
+    return true;
+}
+
+void appendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void appendFormat(std::string& out, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (n > 0) {
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(&out[at], static_cast<std::size_t>(n) + 1, format, again);
+        out.resize(at + static_cast<std::size_t>(n));
+    }
+    va_end(again);
+}
+
+} // namespace
+
+bool parseSwitch(std::string_view argument) {
+    if (sameSwitch(argument, "/NOMOUSE")) {
+        mouseOffRequested = 1;
+    } else if (sameSwitch(argument, "/VER")) {
+        exitMessage = kProgramVersion;
+        return true;
+    } else if (sameSwitch(argument, "/KVLVER")) {
+        exitMessage = kToolkitVersion;
+        return true;
+    } else if (sameSwitch(argument, "/NOSOUND")) {
+        soundEnabled = 0;
+    } else if (sameSwitch(argument, "/?") || sameSwitch(argument, "/H")) {
+        exitMessage = kUsageHelp;
+        return true;
+    }
+    return false;
+}
+
+bool forceVgaGiven(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i)
+        if (sameSwitch(argv[i], "/V")) return true;
+    return false;
+}
+
+bool dosVersionSufficient(int major, int minor) {
+    return major > 3 || (major == 3 && minor >= 30);
+}
+
+std::string directoryOf(std::string_view path) {
+    const std::size_t cut = path.find_last_of("/\\");
+    return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));
+}
+
+std::string runningProgramDirectory(const char* argv0) {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (n > 0 && static_cast<std::size_t>(n) < sizeof buffer)
+        return directoryOf(std::string_view(buffer, static_cast<std::size_t>(n)));
+    return argv0 ? directoryOf(argv0) : std::string();
+}
+
+std::string exitMessageText(int code) {
+    std::string out;
+    switch (code) {
+    case kProgramVersion:
+        appendFormat(out, "%s\nVersion %s     %s\n", kProductName, kProductVersion,
+                     kProductRevision);
+        appendFormat(out, "%s\n%s\n\n", kAuthorCredit, kMakerNotice);
+        break;
+    case kToolkitVersion:
+        appendFormat(out, "%s\nVersion %s     %s\n", kProductName, kProductVersion,
+                     kProductRevision);
+        appendFormat(out, "%s\n", kAuthorCredit);
+        appendFormat(out, "KVL VGA Library Version %d.%d (Rev %d)\n", kvlVersionMajor(),
+                     kvlVersionMinor(), kvlVersionRevision());
+        appendFormat(out, "%s\n%s\n\n", kToolkitCredit, kMakerNotice);
+        break;
+    case kUsageHelp:
+        appendFormat(out, "%s v%s\n", kProductName, kProductVersion);
+        appendFormat(out, "%s\n%s", kAuthorCredit, kMakerNotice);
+        out += "\nSyntax:\n";
+        appendFormat(out, "%s [/<switch>]\n\n", kProgramBaseName);
+        out += "Switch      What it does\n"
+               "/?,H        This Information\n"
+               "/V          Force VGA graphics\n"
+               "/NOMOUSE    Don't use the Mouse\n"
+               "/NOSOUND    Suppress program sounds\n"
+               "/VER        Print Program Version Information\n\n"
+               "Each switch must include a '/' and multiple switches\n"
+               "must be separated by at least one space.\n\n";
+        break;
+    case kDosTooOld:
+        out = "This program requires DOS 3.3 or higher\n";
+        break;
+    case kNoVga:
+        out = "This program requires VGA graphics.  If you have VGA and\n"
+              "you get this message, use the /V command line switch.";
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+void printExitMessage() {
+    const std::string text = exitMessageText(exitMessage);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    programDirectory.clear();
+    programDirectory.shrink_to_fit();
+}

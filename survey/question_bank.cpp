@@ -1,0 +1,174 @@
+#include "survey/question_bank.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+const std::array<const char*, kJobAreas> jobAreaNames = {
+    "SCIENCE PROFESSIONAL",
+    "SCIENCE SKILLED",
+    "TECHNICAL PROFESSIONAL",
+    "TECHNICAL SKILLED",
+    "OUTDOOR",
+    "BUSINESS PROFESSIONAL",
+    "BUSINESS SKILLED",
+    "CLERICAL",
+    "LINGUISTIC PROFESSIONAL",
+    "LINGUISTIC SKILLED",
+    "AESTHETIC PROFESSIONAL",
+    "AESTHETIC SKILLED",
+    "SERVICE PROFESSIONAL",
+    "SERVICE SKILLED",
+};
+
+const std::array<const char*, kAnswerChoices> answerLabels = {
+    "Like Strongly",      "Like Moderately",  "Unsure, or No Opinion",
+    "Dislike Moderately", "Dislike Strongly",
+};
+
+namespace {
+
+// Line-by-line reading as text mode does it: a line ends at a line feed and
+// loses the carriage return before it. A line longer than the limit keeps
+// its first `limit` characters; the rest of it is dropped so that the lines
+// after it are still read in step.
+class LineReader {
+  public:
+    explicit LineReader(std::string_view data) : data_(data) {}
+    bool atEnd() const { return pos_ >= data_.size(); }
+
+    std::string readLine(std::size_t limit) {
+        std::size_t end = data_.find('\n', pos_);
+        const bool terminated = end != std::string_view::npos;
+        if (!terminated) end = data_.size();
+        std::size_t length = end - pos_;
+        if (terminated && length > 0 && data_[end - 1] == '\r') --length;
+        std::string line(data_.substr(pos_, length < limit ? length : limit));
+        pos_ = terminated ? end + 1 : end;
+        return line;
+    }
+
+  private:
+    std::string_view data_;
+    std::size_t pos_ = 0;
+};
+
+bool isSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+int digitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 99;
+}
+
+} // namespace
+
+bool convertNumber(std::string_view line, std::int16_t& value) {
+    value = 0;
+    std::size_t i = 0;
+    while (i < line.size() && isSpace(line[i]))
+        ++i;
+    bool negative = false;
+    if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
+    int base = 10;
+    if (i < line.size() && line[i] == '0') {
+        base = 8;
+        if (i + 2 < line.size() && (line[i + 1] == 'x' || line[i + 1] == 'X') &&
+            digitValue(line[i + 2]) < 16) {
+            base = 16;
+            i += 2;
+        }
+    }
+    // Unsigned arithmetic wraps; the value is then taken modulo 2^16 as a
+    // 16-bit conversion stores it.
+    std::uint32_t magnitude = 0;
+    std::size_t digits = 0;
+    for (; i < line.size() && digitValue(line[i]) < base; ++i, ++digits)
+        magnitude = magnitude * static_cast<std::uint32_t>(base) +
+                    static_cast<std::uint32_t>(digitValue(line[i]));
+    if (digits == 0) return false;
+    if (negative) magnitude = 0u - magnitude;
+    value = static_cast<std::int16_t>(static_cast<std::uint16_t>(magnitude));
+    return true;
+}
+
+bool signatureMatches(std::string_view line) {
+    constexpr std::string_view word = "QUINTAVERA";
+    std::size_t found = 0;
+    while (found < word.size() && line.find(word[found]) != std::string_view::npos)
+        ++found;
+    return found == word.size();
+}
+
+QuestionBank::QuestionBank(std::string_view directory, std::string_view fileName) {
+    std::string path(directory);
+    path += fileName;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return;
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    if (file.bad()) return;
+    load(contents.str());
+}
+
+void QuestionBank::load(std::string_view contents) {
+    LineReader reader(contents);
+    if (!signatureMatches(reader.readLine(kTextLimit))) return;
+    // A number line without a number reads as 0, here and in the records.
+    std::int16_t format = 0, revision = 0;
+    convertNumber(reader.readLine(kNumberLimit), format);
+    if (format != 1) return;
+    convertNumber(reader.readLine(kNumberLimit), revision);
+    if (revision != 0) return;
+
+    while (!reader.atEnd() && count() < kCapacity) {
+        std::string text = reader.readLine(kTextLimit);
+        if (text.empty()) continue;
+        std::int16_t weight = 0, jobArea = 0;
+        convertNumber(reader.readLine(kNumberLimit), weight);
+        convertNumber(reader.readLine(kNumberLimit), jobArea);
+        // Every per-area table has 14 entries: a record of another area
+        // would index past them.
+        if (jobArea < 1 || jobArea > kJobAreas) continue;
+        questions_.push_back(std::make_unique<Question>(std::move(text), weight, jobArea));
+    }
+}
+
+Question* QuestionBank::findAtPosition(std::int16_t position) {
+    for (auto& q : questions_)
+        if (q->position() == position) return q.get();
+    return nullptr;
+}
+
+Question* QuestionBank::pickQuestion(std::int16_t position, std::int16_t surveyLength,
+                                     RandomSource& random) {
+    // Position 0 marks the questions not drawn yet; it is no survey position.
+    if (position < 1 || questions_.empty()) return nullptr;
+    if (Question* drawn = findAtPosition(position)) return drawn;
+
+    const int quota = surveyLength / kJobAreas;
+    int spare = surveyLength % kJobAreas;
+    std::array<int, kJobAreas> drawnPerArea{};
+    for (const auto& q : questions_)
+        if (q->position() != 0) ++drawnPerArea[static_cast<std::size_t>(q->jobArea() - 1)];
+    for (int c : drawnPerArea)
+        if (c > quota) --spare;
+
+    std::size_t i = static_cast<std::size_t>(randomBelow(random, count()));
+    int wraps = 0;
+    for (;;) {
+        Question& q = *questions_[i];
+        const int c = drawnPerArea[static_cast<std::size_t>(q.jobArea() - 1)];
+        if (q.position() == 0 && c != quota + 1 && (c < quota || spare > 0)) {
+            q.setPosition(position);
+            return &q;
+        }
+        if (++i == questions_.size()) {
+            i = 0;
+            if (++wraps == 2) return nullptr;
+        }
+    }
+}

@@ -1,1 +1,0 @@
-// The survey program's library (filled in as the program grows).
