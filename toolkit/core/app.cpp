@@ -1,0 +1,249 @@
+#include "toolkit/core/app.h"
+
+#include "pc/pc.h"
+
+namespace kvl {
+
+Application* application = nullptr;
+Desktop* desktop = nullptr;
+View* menuBar = nullptr;
+StatusLineBase* statusLine = nullptr;
+View* modalView = nullptr;
+int screenMaxX = 639;
+int screenMaxY = 479;
+int screenMode = 18;
+int screenLineHeight = 16;
+bool mouseOff = false;
+
+void resetToolkit() {
+    application = nullptr;
+    desktop = nullptr;
+    menuBar = nullptr;
+    statusLine = nullptr;
+    modalView = nullptr;
+    screenMaxX = 639;
+    screenMaxY = 479;
+    screenMode = 18;
+    screenLineHeight = 16;
+    mouseOff = false;
+    resetInput();
+}
+
+// ---------------------------------------------------------------- video mode
+
+namespace {
+void writeEnableSetReset() {
+    pc::outPort(0x3CE, 0x0F01);
+}
+} // namespace
+
+void setVideoMode(int mode, int fontHeight) {
+    writeEnableSetReset();
+    if (mode != -1) removeInput();
+    gfxSetMode(mode);
+    if (fontHeight) setFontHeight(fontHeight);
+    writeEnableSetReset();
+    screenMaxX = gfxMaxX();
+    screenMaxY = gfxMaxY();
+    screenMode = gfxGetMode();
+    screenLineHeight = gfxRowToY(1);
+    if (mode != -1) installInput();
+    if (mouseOff) pc::mouseReset();
+    writeEnableSetReset();
+}
+
+ScreenMode::ScreenMode() : startMode_(gfxGetMode()) {
+    setVideoMode(-1, 0);
+}
+
+ScreenMode::~ScreenMode() {
+    removeInput();
+    gfxSetMode(startMode_);
+}
+
+// ---------------------------------------------------------------- CommandList
+
+void CommandList::put(std::uint16_t keyCode, std::uint16_t command) {
+    entries_.push_front({keyCode, command});
+}
+
+bool CommandList::removeCommand(std::uint16_t command) {
+    for (auto before = entries_.before_begin(), it = entries_.begin(); it != entries_.end();
+         before = it++) {
+        if (it->command == command) {
+            entries_.erase_after(before);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CommandList::removeKey(std::uint16_t keyCode) {
+    for (auto before = entries_.before_begin(), it = entries_.begin(); it != entries_.end();
+         before = it++) {
+        if (it->keyCode == keyCode) {
+            entries_.erase_after(before);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CommandList::hasCommand(std::uint16_t command) const {
+    for (const Entry& e : entries_)
+        if (e.command == command) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- Application
+
+Application::Application() : Group({0, 0}, {screenMaxX + 1, screenMaxY + 1}, 0) {
+    setName("Application");
+    statusLine = nullptr;
+    menuBar = nullptr;
+    desktop = nullptr;
+    application = this;
+    state |= sf::visible | sf::selected | sf::focused | sf::exposed | sf::modal;
+}
+
+Application::~Application() {
+    destroyView(menuBar);
+    menuBar = nullptr;
+    destroyView(statusLine);
+    statusLine = nullptr;
+    destroyView(desktop);
+    desktop = nullptr;
+    if (application == this) application = nullptr;
+}
+
+void Application::noticeCloseRequest() {
+    // The host window's close button asks the program to quit, as its own
+    // Exit command would.
+    if (!pc::closeRequested()) return;
+    pc::clearCloseRequest();
+    Event quit;
+    quit.what = ev::command;
+    quit.command = cm::quit;
+    putEvent(quit);
+}
+
+void Application::idleAndWait() {
+    idle();
+    message(current, ev::broadcast, cm::idle, this);
+    pc::idle(); // until input arrives or the next tick is due
+}
+
+void Application::getEvent(Event& event) {
+    noticeCloseRequest();
+    if (eventQueue().take(event)) {
+        if (event.what == ev::key) convertHotKey(event);
+        return;
+    }
+    idleAndWait();
+    event = pointerEvent();
+}
+
+void Application::getEventOfKind(Event& event, std::uint16_t what) {
+    noticeCloseRequest();
+    if (eventQueue().takeOfKind(event, what)) {
+        if (event.what == ev::key) convertHotKey(event);
+        return;
+    }
+    idleAndWait();
+    event = pointerEvent();
+}
+
+void Application::convertHotKey(Event& event) {
+    for (const CommandList::Entry& entry : hotKeys.entries()) {
+        if (entry.keyCode == event.keyCode && commandEnabled(entry.command)) {
+            event.toCommand(ev::command, entry.command, nullptr);
+            return;
+        }
+    }
+}
+
+void Application::putEvent(const Event& event) {
+    kvl::putEvent(event);
+}
+
+bool Application::valid(std::uint16_t command) {
+    return Group::valid(command);
+}
+
+void Application::handleEvent(Event& event) {
+    Group::handleEvent(event);
+    if (event.what == ev::command && event.command == cm::quit) {
+        clearEvent(event);
+        endState = quitResult;
+    }
+}
+
+void Application::draw() {
+    drawSubViews(first, nullptr);
+}
+
+void Application::disableCommand(std::uint16_t command) {
+    if (!disabledCommands.hasCommand(command)) disabledCommands.put(0, command);
+    message(this, ev::broadcast, cm::commandDisabled, infoFromWord(command));
+}
+
+void Application::enableCommand(std::uint16_t command) {
+    disabledCommands.removeCommand(command);
+    message(this, ev::broadcast, cm::commandEnabled, infoFromWord(command));
+}
+
+bool Application::commandEnabled(std::uint16_t command) {
+    return !disabledCommands.hasCommand(command);
+}
+
+void Application::idle() {
+    if (statusLine) statusLine->showHelpContext(getHintContext());
+}
+
+const char* Application::getHint(std::uint16_t context) {
+    static const char* const kHints[] = {
+        "Accept and continue",
+        "Print this information",
+        "Release the mouse to stop dragging",
+        "Press Enter to Place, ESC to Cancel",
+        "Cancel requested operation and continue",
+    };
+    if (context == 0) return titleHint();
+    if (context <= 5) return kHints[context - 1];
+    return "";
+}
+
+void Application::beep() {
+    gfxSound(440, 3);
+}
+
+// ---------------------------------------------------------------- Dialog
+
+Dialog::Dialog(Point dialogOrigin, Point dialogSize, std::uint16_t dialogColor,
+               std::string_view dialogTitle, const FrameColours& frameColours)
+    : Window(dialogOrigin, dialogSize, dialogColor, dialogTitle, frameColours) {
+    setName("Dialog");
+    windowFlags = wf::move;
+    growMode = GrowMode{};
+}
+
+void Dialog::handleEvent(Event& event) {
+    Window::handleEvent(event);
+    if (event.what == ev::nothing) return; // handled; the dialog may be gone
+    if (event.what == ev::key) {
+        if (event.keyCode == kb::esc) {
+            message(this, ev::command, cm::cancel, this);
+            clearEvent(event);
+        } else if (event.keyCode == kb::enter) {
+            event.toCommand(ev::broadcast, cm::unusedEnter, nullptr);
+            putEvent(event);
+            clearEvent(event);
+        }
+    } else if (event.what == ev::command && (state & sf::modal) && event.command >= cm::cancel &&
+               event.command <= cm::no) {
+        endState = event.command;
+        clearEvent(event);
+    }
+}
+
+} // namespace kvl

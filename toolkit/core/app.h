@@ -1,0 +1,101 @@
+// The application shell: video-mode handling, the command lists, the
+// Application class that consumes the event queue, converts hot keys, keeps
+// the disabled commands and runs the main loop, and the modal Dialog.
+#pragma once
+
+#include "toolkit/core/globals.h"
+#include "toolkit/core/window.h"
+
+#include <cstdint>
+#include <forward_list>
+
+namespace kvl {
+
+// The status line as the application sees it: the application's idle pass
+// hands it the context of the focused view. The status-line control derives
+// from it; showHelpContext is its first operation after View's.
+class StatusLineBase : public View {
+  public:
+    using View::View;
+    virtual void showHelpContext(std::uint16_t context) = 0;
+};
+
+// Sets a video mode (-1 keeps the mode and only measures it), with the input
+// hooks taken out and put back around a real change.
+void setVideoMode(int mode, int fontHeight);
+
+// Remembers the video mode in force when made and measures it; restores that
+// mode when destroyed. A program makes one after its machine, before the
+// first setVideoMode.
+class ScreenMode {
+  public:
+    ScreenMode();
+    ~ScreenMode();
+    ScreenMode(const ScreenMode&) = delete;
+    ScreenMode& operator=(const ScreenMode&) = delete;
+    int startMode() const { return startMode_; }
+
+  private:
+    int startMode_;
+};
+
+// Key code to command entries; the newest entry comes first.
+class CommandList {
+  public:
+    struct Entry {
+        std::uint16_t keyCode = 0;
+        std::uint16_t command = 0;
+    };
+    void put(std::uint16_t keyCode, std::uint16_t command);
+    bool removeCommand(std::uint16_t command); // the first entry with it
+    bool removeKey(std::uint16_t keyCode);
+    bool hasCommand(std::uint16_t command) const;
+    const std::forward_list<Entry>& entries() const { return entries_; }
+
+  private:
+    std::forward_list<Entry> entries_;
+};
+
+class Application : public Group {
+  public:
+    static constexpr std::uint16_t quitResult = 236;
+
+    Application();
+    ~Application() override;
+
+    void getEvent(Event& event) override;
+    void getEventOfKind(Event& event, std::uint16_t what) override;
+    void putEvent(const Event& event) override;
+    bool valid(std::uint16_t command) override;
+    void handleEvent(Event& event) override;
+    void draw() override;
+    void disableCommand(std::uint16_t command) override;
+    void enableCommand(std::uint16_t command) override;
+    bool commandEnabled(std::uint16_t command) override;
+
+    // The application's own operations (64 to 67).
+    virtual void idle();
+    virtual const char* getHint(std::uint16_t context); // never null
+    virtual void beep();
+    virtual const char* titleHint() = 0;
+
+    CommandList hotKeys;
+    CommandList disabledCommands; // key codes 0
+
+  private:
+    void convertHotKey(Event& event);
+    void idleAndWait();
+    void noticeCloseRequest();
+};
+
+// A window run modally that ends with a command: Esc gives 2, commands 2 to
+// 5 end it with their number.
+class Dialog : public Window {
+  public:
+    Dialog(Point origin, Point size, std::uint16_t color, std::string_view dialogTitle,
+           const FrameColours& frameColours);
+
+    void handleEvent(Event& event) override;
+};
+
+} // namespace kvl

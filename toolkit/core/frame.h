@@ -1,0 +1,51 @@
+// The border and title bar a window draws around itself, and the presses on
+// them that close, zoom, move or resize the window.
+#pragma once
+
+#include "toolkit/core/view.h"
+
+#include <cstdint>
+
+namespace kvl {
+
+class Window;
+
+struct FrameColours {
+    std::int16_t bevelLight = 15; // top and left of raised bevels
+    std::int16_t bevelDark = 10;  // the other two edges
+    std::int16_t activeTitleText = 15;
+    std::int16_t activeTitleBar = 1;
+    std::int16_t inactiveTitle = 0; // title text and separator lines while inactive
+};
+
+class Frame : public View {
+  public:
+    Frame(Point origin, Point size, std::uint16_t colour, const FrameColours& frameColours);
+
+    void handleEvent(Event& event) override;
+    void draw() override;
+
+    // The frame's own operations (52 to 57). Coordinates are frame-local.
+    virtual bool hitCloseBox(int x, int y);
+    virtual bool hitZoomBox(int x, int y);
+    virtual bool hitGrowCorner(int x, int y);
+    virtual void drawCloseBox(bool pressed);
+    virtual void drawZoomBox(bool pressed);
+    // The window's drag with its drag mode plus `mode`; clears the event.
+    virtual void dragWindow(Event& event, std::uint16_t mode);
+
+    FrameColours colours;
+
+  private:
+    enum class Box { close, zoom };
+    Window* window() const;
+    void paint();
+    void paintBox(Box box, bool pressed);
+    // Follows the pointer while the left button is held; whether it was
+    // released inside. A zoom started by a double click counts the whole
+    // title band as inside.
+    bool trackBox(Box box, bool titleBandCounts);
+    bool inTitleBand(Point local) const;
+};
+
+} // namespace kvl
