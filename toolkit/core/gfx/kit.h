@@ -125,27 +125,31 @@ struct LineRaster {
     // The steps whose pixel lies in r, as [lo, hi]; lo > hi when none.
     void stepsInside(const GfxRect& r, std::int64_t& lo, std::int64_t& hi) const;
 
-    // Calls plot(x, y, i) for the pixels inside r in order of i.
-    template <class Plot> void forEach(const GfxRect& r, Plot&& plot) const {
+    // Calls plot(offset, i) for the pixels inside r in order of i, offset
+    // being y * rowBytes + x.
+    template <class Plot> void forEach(const GfxRect& r, int rowBytes, Plot&& plot) const {
         std::int64_t lo, hi;
         stepsInside(r, lo, hi);
         if (lo > hi) return;
         const std::int64_t big = major(), small = minor();
         if (big == 0) {
-            plot(static_cast<int>(x0), static_cast<int>(y0), std::int64_t{0});
+            plot(static_cast<std::ptrdiff_t>(y0 * rowBytes + x0), std::int64_t{0});
             return;
         }
         const std::int64_t num = 2 * lo * small + big;
-        std::int64_t k = num / (2 * big), rem = num % (2 * big);
+        const std::int64_t k = num / (2 * big);
+        std::int64_t rem = num % (2 * big);
+        const std::int64_t x = x0 + sx * (xMajor ? lo : k), y = y0 + sy * (xMajor ? k : lo);
+        auto at = static_cast<std::ptrdiff_t>(y * rowBytes + x);
+        const std::ptrdiff_t along = xMajor ? sx : std::ptrdiff_t{sy} * rowBytes;
+        const std::ptrdiff_t across = xMajor ? std::ptrdiff_t{sy} * rowBytes : sx;
         for (std::int64_t i = lo; i <= hi; ++i) {
-            const std::int64_t ma = i, mi = k;
-            const std::int64_t x = x0 + sx * (xMajor ? ma : mi);
-            const std::int64_t y = y0 + sy * (xMajor ? mi : ma);
-            plot(static_cast<int>(x), static_cast<int>(y), i);
+            plot(at, i);
+            at += along;
             rem += 2 * small;
             if (rem >= 2 * big) {
                 rem -= 2 * big;
-                ++k;
+                at += across;
             }
         }
     }

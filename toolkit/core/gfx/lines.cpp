@@ -80,9 +80,14 @@ void drawLine(int x0, int y0, int x1, int y1, std::uint16_t pattern) {
     if (!s.pixels) return;
     const LineRaster line(x0, y0, x1, y1);
     withWrite([&](auto write) {
-        line.forEach(state().clip, [&](int x, int y, std::int64_t i) {
-            if (pattern & (0x8000u >> (i & 15))) write(s.row(y)[x]);
-        });
+        if (pattern == 0xFFFF) {
+            line.forEach(state().clip, s.width,
+                         [&](std::ptrdiff_t at, std::int64_t) { write(s.pixels[at]); });
+        } else {
+            line.forEach(state().clip, s.width, [&](std::ptrdiff_t at, std::int64_t i) {
+                if (pattern & (0x8000u >> (i & 15))) write(s.pixels[at]);
+            });
+        }
     });
 }
 

@@ -185,6 +185,14 @@ TEST_F(GfxTest, PolygonsFillTheirEvenOddInsideAndTheirEdges) {
     EXPECT_EQ(count(0, 8), 11 * 6);
     EXPECT_EQ(count(0, 8, 10, 10, 20, 15), 11 * 6);
 
+    // A chevron: the row of its inner vertex is filled from that vertex to
+    // the tip, the vertex counted once.
+    gfxSetMode(18);
+    const int chevron[] = {1, 1, 11, 6, 1, 11, 5, 6};
+    gfxSetColor(8);
+    gfxPolygonFill(chevron, nullptr, 4);
+    EXPECT_EQ(art(0, 0, 6, 13, 1), ".....8888888.");
+
     // A five-pointed star drawn in one stroke: even-odd leaves the centre
     // out, the points are filled, and exclusive-or writes each pixel once.
     const int star[] = {100, 50, 129, 140, 52, 85, 148, 85, 71, 140};
