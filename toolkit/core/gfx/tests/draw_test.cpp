@@ -46,24 +46,16 @@ TEST_F(GfxTest, ClippedLinesAreTheFullLinesCutToTheClipRegion) {
     const GfxRect clip{240, 320, 195, 235};
     for (const auto& l : lines) {
         gfxSetMode(18);
-        gfxSetColor(7);
-        gfxSetPage(1);
-        gfxMove(l[0], l[1]);
-        gfxLineTo(l[2], l[3]);
-        gfxSetPage(0);
-        gfxSetClip(clip);
-        gfxMove(l[0], l[1]);
-        gfxLineTo(l[2], l[3]);
-        int inside = 0, wrong = 0;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) {
-                const bool in =
-                    x >= clip.minx && x <= clip.maxx && y >= clip.miny && y <= clip.maxy;
-                wrong += pixel(0, x, y) != (in ? pixel(1, x, y) : 0);
-                inside += in && pixel(0, x, y);
-            }
-        EXPECT_EQ(wrong, 0) << l[0] << "," << l[1] << " to " << l[2] << "," << l[3];
-        EXPECT_GT(inside, 0) << l[0] << "," << l[1] << " to " << l[2] << "," << l[3];
+        EXPECT_EQ(clippedMismatches(clip,
+                                    [&] {
+                                        gfxSetColor(7);
+                                        gfxMove(l[0], l[1]);
+                                        gfxLineTo(l[2], l[3]);
+                                    }),
+                  0)
+            << l[0] << "," << l[1] << " to " << l[2] << "," << l[3];
+        EXPECT_GT(count(0, 7, clip.minx, clip.miny, clip.maxx, clip.maxy), 0)
+            << l[0] << "," << l[1] << " to " << l[2] << "," << l[3];
     }
 }
 

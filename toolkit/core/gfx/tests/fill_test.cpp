@@ -1,33 +1,6 @@
 // Filled discs, flood fills and filled polygons.
 #include "fixture.h"
 
-#include <functional>
-
-namespace {
-
-// Draws with `draw` on page 1 with the whole screen as clip region and on
-// page 0 with `clip`; returns the pixels where page 0 is not page 1 cut to
-// the clip region.
-int clippedMismatches(const GfxRect& clip, const std::function<void()>& draw) {
-    gfxSetPage(1);
-    draw();
-    gfxSetPage(0);
-    gfxSetClip(clip);
-    draw();
-    gfxSetClip({0, 639, 0, 479});
-    const std::uint8_t* p0 = pc::page(0);
-    const std::uint8_t* p1 = pc::page(1);
-    int wrong = 0;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-            const bool in = x >= clip.minx && x <= clip.maxx && y >= clip.miny && y <= clip.maxy;
-            wrong += p0[y * 640 + x] != (in ? p1[y * 640 + x] : 0);
-        }
-    return wrong;
-}
-
-} // namespace
-
 TEST_F(GfxTest, SmallDiscsHaveTheirPixelCounts) {
     const int expected[] = {1, 9, 21, 37, 69};
     for (int r = 0; r < 5; ++r) {
