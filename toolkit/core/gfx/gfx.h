@@ -80,7 +80,8 @@ void gfxSetBoxDepth(int h,
 // Filled disc centred at the cursor: the pixels (x, y) with
 // dx * dx + dy * dy <= r * r + r, that is whose centre lies nearer than
 // r + 1/2; so it spans exactly 2r + 1 pixels across both axes (radius 0 is
-// one pixel, 1 a 3x3 square, 2 has 21 pixels). A negative radius draws nothing.
+// one pixel, 1 a 3x3 square, 2 has 21 pixels). A negative radius, or one
+// beyond 2^24, draws nothing.
 void gfxCircle(int radius);
 // Flood fill: the 4-connected region of pixels of the colour of (x, y) that
 // contains (x, y) and lies inside the clip region becomes the current colour
