@@ -1,5 +1,6 @@
 #include "survey/entry.h"
 
+#include "toolkit/core/globals.h"
 #include "toolkit/core/version.h"
 
 #include <cstdarg>
@@ -24,14 +25,13 @@ std::string programDirectory;
 std::int16_t soundEnabled = 1;
 std::int16_t forceVga = 0;
 std::int16_t exitMessage = kNoMessage;
-std::int16_t mouseOffRequested = 0;
 
 void resetEntrySettings() {
     programDirectory.clear();
     soundEnabled = 1;
     forceVga = 0;
     exitMessage = kNoMessage;
-    mouseOffRequested = 0;
+    kvl::mouseOff = false;
 }
 
 namespace {
@@ -68,7 +68,7 @@ void appendFormat(std::string& out, const char* format, ...) {
 
 bool parseSwitch(std::string_view argument) {
     if (sameSwitch(argument, "/NOMOUSE")) {
-        mouseOffRequested = 1;
+        kvl::mouseOff = true;
     } else if (sameSwitch(argument, "/VER")) {
         exitMessage = kProgramVersion;
         return true;

@@ -34,9 +34,8 @@ extern std::string programDirectory; // ends with its separator; file names are 
 extern std::int16_t soundEnabled;
 extern std::int16_t forceVga;
 extern std::int16_t exitMessage;
-// /NOMOUSE. The toolkit keeps its own no-mouse flag with its application
-// globals; the program run hands this one over to it.
-extern std::int16_t mouseOffRequested;
+// ("/NOMOUSE" sets the toolkit's kvl::mouseOff.)
+// Back to the start-up values, kvl::mouseOff included.
 void resetEntrySettings();
 
 // One argument, compared whole and regardless of case with each switch.

@@ -1,0 +1,190 @@
+#include "survey/question_bank.h"
+#include "survey/tests/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <unistd.h>
+
+using fixtures::bankOf;
+
+TEST(Signature, IsATestOfTheLettersOfTheLine) {
+    struct Case {
+        const char* line;
+        bool passes;
+    } cases[] = {
+        {"QUINTAVERA", true},  {"Question bank of QUINTAVERA 1.00", true},
+        {"ARAVETNIUQ", true},  // same letters, another order
+        {"QUINTAVER", true},   // the last A occurs earlier in the word
+        {"quintavera", false}, // case matters
+        {"QUINTAVEXA", false}, // no R: the count stops at 8
+        {"QUINTAV ERA", true}, {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(signatureMatches(c.line), c.passes) << c.line;
+}
+
+TEST(ConvertNumber, ReadsLikePercentI) {
+    struct Case {
+        const char* line;
+        bool converted;
+        std::int16_t value;
+    } cases[] = {
+        {"1", true, 1},   {"0x1", true, 1},    {"0X1f", true, 31},    {"010", true, 8},
+        {"-5", true, -5}, {"+3", true, 3},     {"  \t7", true, 7},    {"12 apples", true, 12},
+        {"09", true, 0}, // octal stops at the 9
+        {"0x", true, 0},  {"65535", true, -1}, {"70000", true, 4464}, {"-0x8000", true, -32768},
+        {"", false, 0},   {"x1", false, 0},    {"-", false, 0},
+    };
+    for (const Case& c : cases) {
+        std::int16_t value = 99;
+        EXPECT_EQ(convertNumber(c.line, value), c.converted) << c.line;
+        EXPECT_EQ(value, c.value) << c.line;
+    }
+}
+
+TEST(QuestionBankLoad, HeaderDecidesWhetherAnythingIsRead) {
+    const std::string record = "Sort the mail\n1\n8\n";
+    struct Case {
+        const char* header;
+        int count;
+    } cases[] = {
+        {"QUINTAVERA\n1\n0\n", 1},   {"QUINTAVERA\n0x1\n0\n", 1},
+        {"QUINTAVERA\n01\n00\n", 1}, {"QUINTAVERA\n2\n0\n", 0},
+        {"QUINTAVERA\n1\n1\n", 0},   {"QUINTAVERA\n\n0\n", 0}, // no format number reads as 0
+        {"quintavera\n1\n0\n", 0},   {"QUINTAVERA\r\n1\r\n0\r\n", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bankOf(c.header + record)->count(), c.count) << c.header;
+    EXPECT_EQ(bankOf("QUINTAVERA\n1\n0\n")->count(), 0);
+    EXPECT_EQ(bankOf("QUINTAVERA\n1\n0")->count(), 0);
+    EXPECT_EQ(bankOf("")->count(), 0);
+}
+
+TEST(QuestionBankLoad, ReadsRecordsAndSkipsBlankLines) {
+    auto bank = bankOf(std::string(fixtures::kHeader) +
+                       "\n\nRepair a bicycle\r\n1\r\n4\r\n\n\nPlan a budget\n-2\n0x6\n\n"
+                       "Water the plants\n2\n5"); // the last line has no line feed
+    ASSERT_EQ(bank->count(), 3);
+    EXPECT_EQ(bank->at(0).text(), "Repair a bicycle");
+    EXPECT_EQ(bank->at(0).weight(), 1);
+    EXPECT_EQ(bank->at(0).jobArea(), 4);
+    EXPECT_EQ(bank->at(1).text(), "Plan a budget");
+    EXPECT_EQ(bank->at(1).weight(), -2);
+    EXPECT_EQ(bank->at(1).jobArea(), 6);
+    EXPECT_EQ(bank->at(2).jobArea(), 5);
+    for (int i = 0; i < bank->count(); ++i)
+        EXPECT_EQ(bank->at(i).position(), 0);
+}
+
+TEST(QuestionBankLoad, BlankWeightLineIsReadAsTheWeight) {
+    // The blank line is the weight (no number: 0), "3" the area, and the
+    // record's own area line "3" then starts a record of its own.
+    auto bank = bankOf(std::string(fixtures::kHeader) + "Answer the phone\n\n3\n3\n1\n2\n");
+    ASSERT_EQ(bank->count(), 2);
+    EXPECT_EQ(bank->at(0).weight(), 0);
+    EXPECT_EQ(bank->at(0).jobArea(), 3);
+    EXPECT_EQ(bank->at(1).text(), "3");
+    EXPECT_EQ(bank->at(1).weight(), 1);
+    EXPECT_EQ(bank->at(1).jobArea(), 2);
+}
+
+TEST(QuestionBankLoad, RecordsOutsideTheJobAreasOrWithoutNumbersAreGuarded) {
+    auto bank = bankOf(std::string(fixtures::kHeader) +
+                       "Area zero\n1\n0\nArea fifteen\n1\n15\nNegative area\n1\n-1\n"
+                       "No area\n1\nnone\nNo weight\nheavy\n14\nArea one\n1\n1\n");
+    ASSERT_EQ(bank->count(), 2);
+    EXPECT_EQ(bank->at(0).text(), "No weight");
+    EXPECT_EQ(bank->at(0).weight(), 0);
+    EXPECT_EQ(bank->at(1).text(), "Area one");
+}
+
+TEST(QuestionBankLoad, LongLinesAreCutAndTheRecordsStayInStep) {
+    const std::string longText(250, 'x');
+    const std::string longNumber = "2" + std::string(40, ' ') + "junk";
+    auto bank = bankOf(std::string(fixtures::kHeader) + longText + "\n1\n3\n" + "Second\n" +
+                       longNumber + "\n7\nThird\n1\n9\n");
+    ASSERT_EQ(bank->count(), 3);
+    EXPECT_EQ(bank->at(0).text(), std::string(179, 'x'));
+    EXPECT_EQ(bank->at(0).jobArea(), 3);
+    EXPECT_EQ(bank->at(1).weight(), 2);
+    EXPECT_EQ(bank->at(1).jobArea(), 7);
+    EXPECT_EQ(bank->at(2).text(), "Third");
+    // Exactly 179 characters is a whole line.
+    auto exact = bankOf(std::string(fixtures::kHeader) + std::string(179, 'y') + "\n1\n3\n");
+    ASSERT_EQ(exact->count(), 1);
+    EXPECT_EQ(exact->at(0).text().size(), 179u);
+}
+
+TEST(QuestionBankLoad, StopsAtTwoHundredQuestions) {
+    std::string text = fixtures::kHeader;
+    for (int i = 0; i < 250; ++i)
+        text += "Activity " + std::to_string(i) + "\n1\n" + std::to_string(i % 14 + 1) + "\n";
+    auto bank = bankOf(text);
+    ASSERT_EQ(bank->count(), 200);
+    EXPECT_EQ(bank->at(199).text(), "Activity 199");
+}
+
+TEST(QuestionBankLoad, FileNameIsAppendedToTheDirectory) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("survey_bank_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "BANK.DAT") << fixtures::kHeader << "Sort the mail\n1\n8\n";
+    const std::string directory = dir.string() + "/";
+    EXPECT_EQ(QuestionBank(directory, "BANK.DAT").count(), 1);
+    EXPECT_EQ(QuestionBank(directory, "MISSING.DAT").count(), 0);
+    EXPECT_EQ(QuestionBank(dir.string(), "/BANK.DAT").count(), 1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(QuestionBank, FindAtPositionGivesTheFirstMatch) {
+    auto bank = bankOf(fixtures::bankText(fixtures::each(1)));
+    EXPECT_EQ(bank->findAtPosition(1), nullptr);
+    bank->at(5).setPosition(3);
+    bank->at(9).setPosition(3);
+    EXPECT_EQ(bank->findAtPosition(3), &bank->at(5));
+    EXPECT_EQ(bank->findAtPosition(0), &bank->at(0)); // 0: not drawn yet
+}
+
+namespace {
+
+void checkShippedBank(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const std::string contents((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(contents.find('\r'), std::string::npos) << "line feeds only";
+    auto bank = bankOf(contents);
+    ASSERT_EQ(bank->count(), 196) << path;
+    std::array<int, kJobAreas> perArea{}, weighted{};
+    std::set<std::string> texts;
+    for (int i = 0; i < bank->count(); ++i) {
+        const Question& q = bank->at(i);
+        const auto area = static_cast<std::size_t>(q.jobArea() - 1);
+        ++perArea[area];
+        if (q.weight() != 0) ++weighted[area];
+        EXPECT_TRUE(q.weight() == 1 || q.weight() == 2) << q.text();
+        EXPECT_LE(q.text().size(), 90u) << q.text();
+        EXPECT_GE(q.text().size(), 10u) << q.text();
+        EXPECT_NE(q.text().front(), ' ') << q.text();
+        EXPECT_NE(q.text().back(), ' ') << q.text();
+        EXPECT_TRUE(texts.insert(q.text()).second) << "twice: " << q.text();
+    }
+    for (int area = 0; area < kJobAreas; ++area) {
+        EXPECT_EQ(perArea[static_cast<std::size_t>(area)], 14) << jobAreaNames[area];
+        EXPECT_GE(weighted[static_cast<std::size_t>(area)], 12) << jobAreaNames[area];
+    }
+}
+
+} // namespace
+
+TEST(ShippedBank, HoldsFourteenQuestionsInEveryJobArea) {
+    checkShippedBank(fixtures::sourceDir() + "/survey/data/QUINTAV.DAT");
+}
+
+TEST(ShippedBank, LiesNextToTheProgram) {
+    EXPECT_EQ(QuestionBank(fixtures::binDir() + "/", "QUINTAV.DAT").count(), 196);
+}
