@@ -30,8 +30,13 @@ View::View(Point viewOrigin, Point viewSize, std::uint16_t viewColor)
 
 View::~View() {
     // A view is shut down before it is deleted; one that was not must not
-    // leave its owner pointing at it.
+    // leave its owner pointing at it. Nor may a global name a view that is gone.
     if (owner) owner->unlink(this);
+    if (desktop == static_cast<View*>(this)) desktop = nullptr;
+    if (menuBar == this) menuBar = nullptr;
+    if (statusLine == static_cast<View*>(this)) statusLine = nullptr;
+    if (modalView == this) modalView = nullptr;
+    if (application == static_cast<View*>(this)) application = nullptr;
 }
 
 void View::getEvent(Event& event) {
