@@ -11,6 +11,9 @@
 #include <string_view>
 #include <vector>
 
+// The bank's file, in the program's directory (programDirectory).
+constexpr const char* kQuestionBankFile = "QUINTAV.DAT";
+
 constexpr int kJobAreas = 14;
 constexpr int kAnswerChoices = 5;
 

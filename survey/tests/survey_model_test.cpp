@@ -1,6 +1,8 @@
 #include "survey/survey_model.h"
 #include "survey/tests/fixtures.h"
 
+#include "pc/testing.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -289,4 +291,23 @@ TEST(SurveyModel, MovesShowTheAnswersOfThePositions) {
     s.model.goTo(1);
     EXPECT_EQ(s.model.answerAt(1), 2);
     EXPECT_EQ(s.recorder.shown.back().answer, 5);
+}
+
+TEST(SurveyRandom, ClockSeedFollowsTheVirtualClock) {
+    std::uint32_t first = 0;
+    {
+        pc::testing::HeadlessMachine machine;
+        first = clockSeed();
+        pc::testing::advanceMs(2000);
+        EXPECT_NE(clockSeed(), first);
+    }
+    pc::testing::HeadlessMachine again;
+    EXPECT_EQ(clockSeed(), first); // the same start time gives the same survey
+    Rand15 random(first);
+    for (int i = 0; i < 1000; ++i) {
+        const std::int16_t r = random.next();
+        ASSERT_TRUE(r >= 0 && r <= 32767);
+        const std::int16_t below = randomBelow(random, 7);
+        ASSERT_TRUE(below >= 0 && below < 7);
+    }
 }
