@@ -51,9 +51,11 @@ BENCHMARK(ScreenOfText)->Unit(benchmark::kMicrosecond);
 
 static void FloodFillDisc(benchmark::State& state) {
     Screen s;
+    gfxSetColor(3);
+    gfxFillRect({0, 639, 0, 479});
     gfxSetColor(0);
     gfxMove(320, 240);
-    gfxCircle(140); // a disc 280 pixels across
+    gfxCircle(140); // a disc 280 pixels across, on another colour
     int c = 1;
     for (auto _ : state) {
         gfxSetColor(c);

@@ -93,7 +93,9 @@ int screenWidth();  // 640 in both graphics modes, 0 in text mode
 int screenHeight(); // 480 or 350, 0 in text mode
 constexpr int kPages = 2;
 // Pixels of a page, one byte per pixel (colour index 0..15), rows of
-// screenWidth() bytes. Valid until the next mode change.
+// screenWidth() bytes. Valid until the next mode change. Ask for the pointer
+// again for every drawing operation: presenting looks for changes only after
+// page() was called (and once a second otherwise).
 std::uint8_t* page(int p);
 void setVisiblePage(int p);
 int visiblePage();

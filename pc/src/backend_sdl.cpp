@@ -204,6 +204,14 @@ std::uint8_t pcScan(SDL_Scancode sc, bool numLock) {
     }
 }
 
+// A 640x480 picture needs no GPU: the software renderer starts in a
+// millisecond where loading a GL driver takes a fifth of a second and a
+// hundred megabytes. SDL_RENDER_DRIVER in the environment still wins.
+void preferSoftwareRendering() {
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
 bool isKeypadDigit(SDL_Scancode sc) {
     return (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_0) || sc == SDL_SCANCODE_KP_PERIOD;
 }
@@ -232,6 +240,7 @@ std::uint32_t nextCodePoint(const unsigned char*& p) {
 class SdlBackend final : public Backend {
   public:
     explicit SdlBackend(const Settings& s) : settings_(s) {
+        preferSoftwareRendering();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error_ = SDL_GetError();
             return;
@@ -506,6 +515,7 @@ std::unique_ptr<Backend> makeSdlBackend(const Settings& settings) {
 
 bool sdlDisplayAvailable() {
     // Stays initialised: the backend that follows reuses the connection.
+    preferSoftwareRendering();
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 

@@ -271,7 +271,13 @@ void Machine::Impl::sleepUntil(std::uint64_t us) {
 void Machine::Impl::pump() {
     if (nested()) return;
     inPump = true;
-    backend->poll(*this);
+    // Host events are fetched at most every 2 ms (and after every wait):
+    // asking the window system costs system calls.
+    const std::uint64_t pollNow = nowUs();
+    if (virtualClock || lastPollUs == 0 || pollNow - lastPollUs >= 2000) {
+        lastPollUs = pollNow;
+        backend->poll(*this);
+    }
     runTicks();
     if (framesWanted) {
         const std::uint64_t now = nowUs();
@@ -293,6 +299,7 @@ void Machine::Impl::idleWait() {
         advanceTo(std::max(until, now + 1));
     } else {
         sleepUntil(until);
+        lastPollUs = 0; // whatever woke the wait is fetched at once
         pump();
     }
 }
@@ -395,8 +402,17 @@ void Machine::Impl::buildFrame(bool withPointer) {
     std::array<std::uint32_t, 16> lut;
     for (int i = 0; i < 16; ++i)
         lut[i] = rgbOf(i);
-    for (std::size_t i = 0; i < n; ++i)
-        frame[i] = lut[shown[i] & 15];
+    // Two pixels per lookup: the table of all pairs fits in 2 KiB.
+    std::array<std::uint64_t, 256> pairs;
+    for (int i = 0; i < 256; ++i)
+        pairs[i] = lut[i & 15] | static_cast<std::uint64_t>(lut[i >> 4]) << 32;
+    const std::uint8_t* src = shown.data();
+    std::uint32_t* dst = frame.data();
+    for (std::size_t i = 0; i + 1 < n; i += 2) {
+        const std::uint64_t two = pairs[(src[i] & 15) | (src[i + 1] & 15) << 4];
+        std::memcpy(dst + i, &two, sizeof two);
+    }
+    if (n & 1) dst[n - 1] = lut[src[n - 1] & 15];
     if (!withPointer || !mousePresent || mouseCounter != 0) return;
     // The driver's pointer: screen mask AND, cursor mask XOR, on the colour
     // index of the picture below it.
@@ -417,12 +433,21 @@ void Machine::Impl::buildFrame(bool withPointer) {
 }
 
 void Machine::Impl::presentIfChanged() {
-    lastPresentCheckUs = nowUs();
+    const std::uint64_t now = nowUs();
+    lastPresentCheckUs = now;
     if (!pictureOpen || width == 0) return;
     const std::vector<std::uint8_t>& shown = pages[visible];
-    const bool changed = presentedPalette != paletteVersion || presentedPointer != pointerVersion ||
-                         presentedVisible != visible || presentedPage.size() != shown.size() ||
-                         std::memcmp(presentedPage.data(), shown.data(), shown.size()) != 0;
+    const bool stateChanged = presentedPalette != paletteVersion ||
+                              presentedPointer != pointerVersion || presentedVisible != visible ||
+                              presentedPage.size() != shown.size();
+    // Pages change only through pointers from page(); without such a call
+    // the comparison is skipped, except once a second for a writer that kept
+    // its pointer.
+    if (!stateChanged && !pagesTouched && now - lastFullCompareUs < 1000000) return;
+    pagesTouched = false;
+    lastFullCompareUs = now;
+    const bool changed =
+        stateChanged || std::memcmp(presentedPage.data(), shown.data(), shown.size()) != 0;
     if (!changed) return;
     presentedPage = shown;
     presentedPalette = paletteVersion;
@@ -498,6 +523,7 @@ int screenHeight() {
 std::uint8_t* page(int p) {
     Machine::Impl& m = current();
     if (p < 0 || p >= kPages || m.pages[p].empty()) return nullptr;
+    m.pagesTouched = true;
     return m.pages[p].data();
 }
 

@@ -58,6 +58,9 @@ struct Machine::Impl final : HostInput {
     unsigned pointerVersion = 0, presentedPointer = ~0u;
     int presentedVisible = -1;
     std::uint64_t lastPresentCheckUs = 0;
+    std::uint64_t lastFullCompareUs = 0;
+    bool pagesTouched = true; // page() was called since the last comparison
+    std::uint64_t lastPollUs = 0;
     bool framesWanted = false;
     bool framePresented = false;
 

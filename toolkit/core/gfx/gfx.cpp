@@ -174,10 +174,10 @@ int gfxXToCol(int x) {
     return floorDiv(x, 8);
 }
 int gfxRowToY(int n) {
-    return n * 16;
+    return n * gfxkit::state().fontHeight;
 }
 int gfxYToRow(int y) {
-    return floorDiv(y, 16);
+    return floorDiv(y, gfxkit::state().fontHeight);
 }
 
 // ---------------------------------------------------------------- time, sound, mouse

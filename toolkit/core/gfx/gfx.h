@@ -149,8 +149,9 @@ void gfxJustify(int x, int y);
 void gfxPrint(const char* text, int n);
 void gfxSetFontHeight(int h); // 8, 14 or 16; other heights are ignored
 int gfxGetFontHeight();
-// Character cells: 8 pixels per column and 16 per row whatever the font;
-// pixels to cells round toward minus infinity (x = -1 is column -1).
+// Character cells: 8 pixels per column, and rows as high as the current font
+// (16 in the standard font); pixels to cells round toward minus infinity
+// (x = -1 is column -1).
 int gfxColToX(int n);
 int gfxXToCol(int x);
 int gfxRowToY(int n);

@@ -75,8 +75,7 @@ TEST_F(GfxTest, TextIsClippedToTheScreenAtEveryEdge) {
     }
 }
 
-TEST_F(GfxTest, CharacterCellsAre8By16WhateverTheFont) {
-    gfxSetFontHeight(8);
+TEST_F(GfxTest, CharacterCellsAreEightWideAndAsHighAsTheFont) {
     const int cells[][3] = {{0, 0, 0}, {3, 24, 48}, {-1, -8, -16}};
     for (const auto& c : cells) {
         EXPECT_EQ(gfxColToX(c[0]), c[1]);
@@ -88,6 +87,13 @@ TEST_F(GfxTest, CharacterCellsAre8By16WhateverTheFont) {
         EXPECT_EQ(gfxXToCol(b[0]), b[1]) << b[0];
         EXPECT_EQ(gfxYToRow(b[0]), b[2]) << b[0];
     }
+    // Rows follow the font: 14 and 8 pixels.
+    gfxSetFontHeight(14);
+    EXPECT_EQ(gfxRowToY(1), 14);
+    EXPECT_EQ(gfxYToRow(27), 1);
+    gfxSetFontHeight(8);
+    EXPECT_EQ(gfxRowToY(3), 24);
+    EXPECT_EQ(gfxYToRow(-1), -1);
     gfxSetFontHeight(12); // not a ROM font: ignored
     EXPECT_EQ(gfxGetFontHeight(), 8);
 }
