@@ -4,6 +4,7 @@
 #include "survey/question_bank.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -23,15 +24,32 @@ inline std::string sourceDir() {
 
 constexpr const char* kHeader = "QUINTAVERA question bank\n1\n0\n";
 
+// Appends one record of a bank file.
+inline void addRecord(std::string& file, const std::string& text, int weight, int area) {
+    char numbers[32];
+    std::snprintf(numbers, sizeof numbers, "\n%d\n%d\n", weight, area);
+    file += text;
+    file += numbers;
+}
+
+// "<prefix><n>", without the string concatenation GCC 12 warns about at -O3.
+inline std::string numbered(const char* prefix, long n) {
+    std::string text = prefix;
+    text += std::to_string(n);
+    return text;
+}
+
 // A bank file's text: the header and one record per area and count,
 // texts "Area <a> activity <i>".
 inline std::string bankText(const std::array<int, kJobAreas>& perArea, int weight = 1) {
-    std::string text = kHeader;
+    std::string file = kHeader;
+    char text[48];
     for (int area = 1; area <= kJobAreas; ++area)
-        for (int i = 0; i < perArea[static_cast<std::size_t>(area - 1)]; ++i)
-            text += "Area " + std::to_string(area) + " activity " + std::to_string(i) + "\n" +
-                    std::to_string(weight) + "\n" + std::to_string(area) + "\n";
-    return text;
+        for (int i = 0; i < perArea[static_cast<std::size_t>(area - 1)]; ++i) {
+            std::snprintf(text, sizeof text, "Area %d activity %d", area, i);
+            addRecord(file, text, weight, area);
+        }
+    return file;
 }
 
 inline std::unique_ptr<QuestionBank> bankOf(const std::string& contents) {

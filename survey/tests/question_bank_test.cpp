@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <unistd.h>
 
 using fixtures::bankOf;
@@ -123,7 +124,7 @@ TEST(QuestionBankLoad, LongLinesAreCutAndTheRecordsStayInStep) {
 TEST(QuestionBankLoad, StopsAtTwoHundredQuestions) {
     std::string text = fixtures::kHeader;
     for (int i = 0; i < 250; ++i)
-        text += "Activity " + std::to_string(i) + "\n1\n" + std::to_string(i % 14 + 1) + "\n";
+        fixtures::addRecord(text, fixtures::numbered("Activity ", i), 1, i % 14 + 1);
     auto bank = bankOf(text);
     ASSERT_EQ(bank->count(), 200);
     EXPECT_EQ(bank->at(199).text(), "Activity 199");
@@ -131,7 +132,7 @@ TEST(QuestionBankLoad, StopsAtTwoHundredQuestions) {
 
 TEST(QuestionBankLoad, FileNameIsAppendedToTheDirectory) {
     const auto dir =
-        std::filesystem::temp_directory_path() / ("survey_bank_" + std::to_string(::getpid()));
+        std::filesystem::temp_directory_path() / fixtures::numbered("survey_bank_", ::getpid());
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "BANK.DAT") << fixtures::kHeader << "Sort the mail\n1\n8\n";
     const std::string directory = dir.string() + "/";
@@ -155,7 +156,9 @@ namespace {
 void checkShippedBank(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << path;
-    const std::string contents((std::istreambuf_iterator<char>(in)), {});
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string contents = text.str();
     EXPECT_EQ(contents.find('\r'), std::string::npos) << "line feeds only";
     auto bank = bankOf(contents);
     ASSERT_EQ(bank->count(), 196) << path;

@@ -165,7 +165,7 @@ TEST(SurveyModel, PickWrapsOnceThenGivesUp) {
     random.values = {32767};
     std::string text = fixtures::kHeader;
     for (int i = 0; i < 15; ++i)
-        text += "Q" + std::to_string(i) + "\n1\n" + std::to_string(i == 14 ? 2 : 1) + "\n";
+        fixtures::addRecord(text, fixtures::numbered("Q", i), 1, i == 14 ? 2 : 1);
     auto bank = fixtures::bankOf(text);
     // Length 14: a share of 1, so only the first area-1 question and the
     // area-2 question at the end can be drawn.
@@ -259,7 +259,7 @@ TEST(SurveyModel, AnswersAccumulateAndRevisionsReplaceThem) {
     for (const Case& c : cases) {
         std::string text = fixtures::kHeader;
         for (int area = 1; area <= kJobAreas; ++area)
-            text += "Q\n" + std::to_string(c.questionWeight) + "\n" + std::to_string(area) + "\n";
+            fixtures::addRecord(text, "Q", c.questionWeight, area);
         Survey s(text);
         s.model.start(14, 1);
         const auto area = static_cast<std::size_t>(s.model.currentQuestion()->jobArea() - 1);
