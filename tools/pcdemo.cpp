@@ -2,7 +2,9 @@
 // with the kit, moves a block with the arrow keys, echoes typed text, marks
 // mouse clicks and beeps on Space. Esc or closing the window ends it.
 //
-//   pcdemo [--pointer]     --pointer shows the mouse pointer
+//   pcdemo [--pointer] [--force]
+//     --pointer  shows the mouse pointer
+//     --force    sets the mode without asking whether the display has it
 #include "pc/pc.h"
 #include "toolkit/core/gfx/gfx.h"
 
@@ -103,11 +105,13 @@ struct Demo {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool pointer = false;
-    for (int i = 1; i < argc; ++i)
+    bool pointer = false, force = false;
+    for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--pointer")) pointer = true;
+        if (!std::strcmp(argv[i], "--force")) force = true;
+    }
     pc::Machine machine(pc::Settings::fromEnvironment("pcdemo"));
-    if (!gfxTestMode(18, 2)) {
+    if (!force && !gfxTestMode(18, 2)) {
         std::fprintf(stderr, "pcdemo: no VGA display\n");
         return 1;
     }
