@@ -71,41 +71,33 @@ std::string matchEntry(const std::string& dir, const std::string& name) {
     return best.empty() ? name : best;
 }
 
+// The DOS error code that tells the host's error best.
 std::uint16_t dosError(int error) {
     switch (error) {
     case ENOENT:
         return 2;
     case ENOTDIR:
         return 3;
+    case EMFILE:
+    case ENFILE:
+        return 4;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
         return 5;
-    case EMFILE:
-    case ENFILE:
-        return 4;
+    case ENOMEM:
+        return 8;
+    case ENOEXEC:
+        return 11;
     default:
         return 31;
     }
 }
 
+// WinExec answers the DOS code, but 0 for a lack of memory.
 win::UINT execError(int error) {
-    switch (error) {
-    case ENOENT:
-        return 2;
-    case ENOTDIR:
-        return 3;
-    case EACCES:
-    case EPERM:
-        return 5;
-    case ENOEXEC:
-        return 11;
-    case ENOMEM:
-        return 0;
-    default:
-        return 31;
-    }
+    return error == ENOMEM ? 0 : dosError(error);
 }
 
 const char* iconName(win::UINT type) {
