@@ -26,7 +26,11 @@ gallery: build
 build-sanitize/build.ninja: | bootstrap
 	cmake --preset sanitize
 
-test: bootstrap build-sanitize/build.ninja
+# The tests also build setup.exe and run it under Wine; the Windows tools are
+# installed before configuring, so that CMake finds them.
+test:
+	@scripts/bootstrap --with-windows
+	@[ -f build-sanitize/build.ninja ] || cmake --preset sanitize
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 

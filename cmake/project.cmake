@@ -50,8 +50,13 @@ function(disk_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE disk_warnings GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # The environment goes through `cmake -E env` (a list in the ENVIRONMENT
+  # property does not survive test discovery).
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+    ${CMAKE_COMMAND} -E env PC_VIDEO=headless DISK_BIN=${DISK_BIN_DIR}
+    DISK_SOURCE=${PROJECT_SOURCE_DIR}
+    LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "PC_VIDEO=headless;DISK_BIN=${DISK_BIN_DIR};DISK_SOURCE=${PROJECT_SOURCE_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
     DISCOVERY_TIMEOUT 60)
 endfunction()
