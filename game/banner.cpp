@@ -1,0 +1,38 @@
+#include "game/banner.h"
+
+namespace game {
+
+const char kDemoName[] = "Demo player.";
+
+namespace {
+
+const char kTitle[] = "globrain 1.0 - a falling-drops puzzle";
+const char kCredit[] = "A game of the Quintavera disk project";
+const char* const kBanners[] = {kTitle, kCredit, kDemoName};
+
+// The checksum of the texts above as they were written; a changed text no
+// longer matches it.
+constexpr std::uint32_t kBannerChecksum = 0x6970e3bfu;
+
+} // namespace
+
+std::span<const char* const> bannerTexts() {
+    return kBanners;
+}
+
+std::uint32_t bannerChecksum(std::span<const char* const> texts) {
+    std::uint32_t h = 2166136261u;
+    for (const char* text : texts) {
+        for (const char* p = text;; ++p) {
+            h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+            if (!*p) break;
+        }
+    }
+    return h;
+}
+
+bool bannersIntact(std::span<const char* const> texts) {
+    return bannerChecksum(texts) == kBannerChecksum;
+}
+
+} // namespace game

@@ -1,1 +1,0 @@
-// The game's library (filled in as the game grows).

@@ -1,1 +1,0 @@
-// The game's drawing layer (filled in as the game grows).

@@ -1,0 +1,71 @@
+#include "game/keyboard.h"
+
+#include "game/exit.h"
+#include "game/gfx/graphics.h"
+#include "pc/pc.h"
+
+namespace game {
+
+int keyCode(std::uint16_t bios) {
+    const int ch = bios & 0xFF;
+    // 0xE0 marks the grey keys of the enhanced keyboard: no character.
+    if (ch != 0 && ch != 0xE0) return ch;
+    return 256 + (bios >> 8);
+}
+
+void Keyboard::checkClose() {
+    if (pc::closeRequested()) throw ExitProgram{0, {}};
+}
+
+int Keyboard::readKey() {
+    while (!pc::keyWaiting())
+        checkClose();
+    const int code = keyCode(pc::readKey());
+    if (code == kKeyEsc) throw ExitProgram{0, {}};
+    return code;
+}
+
+bool Keyboard::realKeyPending() {
+    checkClose();
+    return pc::peekKey() != 0;
+}
+
+bool Keyboard::keyWaiting() {
+    checkClose();
+    if (demo_ && !busy()) return true;
+    return pc::keyWaiting();
+}
+
+int Keyboard::getKey() {
+    if (demo_ && !busy()) {
+        if (realKeyPending()) {
+            demo_ = false;
+            flushKeys();
+            return kKeyF10;
+        }
+        return demoSource_ ? demoSource_->nextKey(state_) : 0;
+    }
+    return realKeyPending() ? readKey() : 0;
+}
+
+void Keyboard::flushKeys() {
+    if (demo_) return;
+    while (realKeyPending())
+        readKey();
+}
+
+void Keyboard::waitSeconds(int seconds) {
+    TickTimer timer;
+    timer.begin(gfx::tickCount(), secondsToTicks(seconds));
+    beginBusy();
+    while (!timer.elapsed(gfx::tickCount())) {
+        if (keyWaiting()) {
+            getKey();
+            break;
+        }
+    }
+    endBusy();
+    flushKeys();
+}
+
+} // namespace game
