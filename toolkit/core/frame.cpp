@@ -4,7 +4,6 @@
 #include "toolkit/core/window.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace kvl {
 

@@ -41,9 +41,9 @@ TEST_F(AppTest, DisablingAndEnablingBroadcastEveryTime) {
     app.disableCommand(1007);
     app.disableCommand(1007);
     EXPECT_FALSE(app.commandEnabled(1007));
-    EXPECT_EQ(std::distance(app.disabledCommands.entries().begin(),
-                            app.disabledCommands.entries().end()),
-              1);
+    EXPECT_EQ(
+        std::distance(app.disabledCommands.entries().begin(), app.disabledCommands.entries().end()),
+        1);
     app.enableCommand(1007);
     app.enableCommand(1008); // never disabled: still announced
     EXPECT_TRUE(app.commandEnabled(1007));
@@ -169,7 +169,8 @@ TEST_F(AppTest, DialogsEndWithEscEnterOrACommand) {
     d->insert(ear);
     desk->execView(d);
     bool sawSix = false;
-    for (const Seen& s : log) sawSix |= s.what == ev::broadcast && s.code == cm::unusedEnter;
+    for (const Seen& s : log)
+        sawSix |= s.what == ev::broadcast && s.code == cm::unusedEnter;
     EXPECT_TRUE(sawSix);
     destroyView(d);
 }

@@ -101,6 +101,7 @@ TEST_F(WindowTest, MouseDragMovesByTheTitleBar) {
     s.run();
     EXPECT_EQ(s.w->origin, Point(150, 165));
     EXPECT_EQ(s.desk->draws, 1);
+    EXPECT_NE(std::find(s.hints->shown.begin(), s.hints->shown.end(), 3), s.hints->shown.end());
     int rx = 0, ry = 0;
     pc::mouseGetRatio(rx, ry);
     EXPECT_EQ(rx, 8); // the pointer's speed is back to normal
@@ -192,12 +193,12 @@ TEST(FrameHits, Table) {
         int x, y;
         bool close, zoom, corner;
     } cases[] = {
-        {8, 9, true, false, false},    {22, 23, true, false, false},
-        {7, 9, false, false, false},   {8, 24, false, false, false},
-        {-1, 10, false, false, false}, {15, -3, false, false, false},
-        {276, 9, false, true, false},  {290, 23, false, true, false},
-        {275, 9, false, false, false}, {291, 9, false, false, false},
-        {292, 192, false, false, true}, {298, 198, false, false, true},
+        {8, 9, true, false, false},      {22, 23, true, false, false},
+        {7, 9, false, false, false},     {8, 24, false, false, false},
+        {-1, 10, false, false, false},   {15, -3, false, false, false},
+        {276, 9, false, true, false},    {290, 23, false, true, false},
+        {275, 9, false, false, false},   {291, 9, false, false, false},
+        {292, 192, false, false, true},  {298, 198, false, false, true},
         {291, 198, false, false, false}, {298, 191, false, false, false},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,188 @@
+// Pixels: page copies, the frame's bevels, title bars and boxes, the
+// dragging outline, and views that lie outside their owner.
+#include "toolkit/core/tests/fixture.h"
+
+#include <cstring>
+
+using namespace kvl;
+using namespace kvltest;
+
+namespace {
+
+class DrawingTest : public ToolkitTest {};
+
+std::uint8_t patternAt(int x, int y) {
+    return static_cast<std::uint8_t>((x * 7 + y * 3) & 15);
+}
+
+void fillPattern(int page) {
+    std::uint8_t* p = pc::page(page);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            p[y * 640 + x] = patternAt(x, y);
+}
+
+// A window on a desktop, drawn: frame at (101, 101), extents 298 x 198.
+struct Shown {
+    TestApp app;
+    Desktop* desk = new Desktop({0, 0}, {640, 480}, 5);
+    Window* w = new Window({100, 100}, {300, 200}, 11, "Moving", kColours);
+    explicit Shown(std::uint16_t flags) {
+        desktop = desk;
+        app.insert(desk);
+        w->windowFlags = flags;
+        desk->insert(w);
+        app.drawView();
+    }
+};
+
+} // namespace
+
+TEST_F(DrawingTest, CopyPageRectCopiesExactlyTheClippedRectangle) {
+    struct Case {
+        int x1, y1, x2, y2, tx, ty;
+    } cases[] = {
+        {16, 10, 63, 20, 16, 100},   // whole columns
+        {13, 10, 60, 20, 205, 100},  // ragged at both ends, same place in the column
+        {13, 10, 60, 20, 202, 100},  // source and target in different places
+        {3, 5, 5, 9, 203, 105},      // narrower than one column
+        {-6, -4, 20, 8, 180, 90},    // source off the screen at the left and top
+        {100, 0, 300, 50, 150, 120}, // target beyond the view's clip on three sides
+        {600, 470, 700, 500, 630, 300},
+    };
+    View v({0, 0}, {10, 10}, 0);
+    v.clip = Rect(150, 95, 420, 140);
+    for (const Case& c : cases) {
+        fillPattern(1);
+        std::memset(pc::page(0), 0, 640 * 480);
+        gfxSetPage(0);
+        copyPageRect(v, c.x1, c.y1, c.x2, c.y2, c.tx, c.ty, 1, 0);
+        EXPECT_EQ(gfxGetPage(), 0);
+        const std::uint8_t* shown = pc::page(0);
+        int wrong = 0;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const int sx = x - c.tx + c.x1, sy = y - c.ty + c.y1;
+                const bool copied = v.clip.contains({x, y}) && sx >= std::max(c.x1, 0) &&
+                                    sx <= std::min(c.x2, 639) && sy >= std::max(c.y1, 0) &&
+                                    sy <= std::min(c.y2, 479);
+                const std::uint8_t expected = copied ? patternAt(sx, sy) : 0;
+                wrong += shown[y * 640 + x] != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.x1 << "," << c.y1 << " to " << c.tx << "," << c.ty;
+    }
+}
+
+TEST_F(DrawingTest, ActiveFrame) {
+    Shown s(wf::close | wf::zoom | wf::move);
+    const auto pic = screen();
+    // Outer raised bevel, 3 pixels: light on the left and top, dark opposite.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pic.at(101 + i, 200), 15u) << i;
+        EXPECT_EQ(pic.at(200, 101 + i), 15u) << i;
+        EXPECT_EQ(pic.at(399 - i, 200), 10u) << i;
+        EXPECT_EQ(pic.at(200, 299 - i), 10u) << i;
+        EXPECT_EQ(pic.at(399 - i, 101 + i), 15u) << i; // the top edge runs to the corner
+        EXPECT_EQ(pic.at(101 + i, 299 - i), 10u) << i; // and so does the bottom
+    }
+    EXPECT_EQ(pic.at(104, 200), 11u);
+    EXPECT_EQ(pic.at(100, 200), 5u); // column 0 of the window shows the desktop
+    // Title bar: sunken bevel around (128, 107)-(372, 131), the bar inside.
+    EXPECT_EQ(pic.at(128, 120), 10u);
+    EXPECT_EQ(pic.at(200, 109), 10u);
+    EXPECT_EQ(pic.at(372, 120), 15u);
+    EXPECT_EQ(pic.at(200, 131), 15u);
+    EXPECT_EQ(pic.at(131, 110), 1u);
+    EXPECT_EQ(pic.at(369, 128), 1u);
+    EXPECT_EQ(pic.at(200, 129), 15u);
+    auto title = pc::testkit::findText(pic, "Moving", 16);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->x, 226);
+    EXPECT_EQ(title->y, 111);
+    EXPECT_EQ(title->ink, 15u);
+    // Close box released: the square, raised bevel; zoom box: the small up triangle.
+    EXPECT_EQ(pic.at(116, 117), 0u);
+    EXPECT_EQ(pic.at(111, 112), 11u);
+    EXPECT_EQ(pic.at(109, 115), 15u);
+    EXPECT_EQ(pic.at(123, 115), 10u);
+    const int X = 101 + 298 - 8, Y = 101 + 9;
+    EXPECT_EQ(pic.at(X - 7, Y + 5), 0u);
+    EXPECT_EQ(pic.at(X - 7, Y + 4), 11u);
+    EXPECT_EQ(pic.at(X - 9, Y + 9), 0u);
+    EXPECT_EQ(pic.at(X - 14, Y + 7), 15u);
+}
+
+TEST_F(DrawingTest, InactiveFrame) {
+    Shown s(wf::close | wf::zoom | wf::move);
+    s.w->setState(sf::active, false, true);
+    const auto pic = screen();
+    // Two separator lines across the whole inner width, no boxes.
+    for (int x : {107, 250, 393}) {
+        EXPECT_EQ(pic.at(x, 131), 0u) << x;
+        EXPECT_EQ(pic.at(x, 130), 0u) << x;
+    }
+    EXPECT_EQ(pic.at(106, 131), 11u);
+    EXPECT_EQ(pic.at(116, 117), 11u); // where the close box was
+    EXPECT_EQ(pic.at(384, 117), 11u);
+    auto title = pc::testkit::findText(pic, "Moving", 16);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->x, 226);
+    EXPECT_EQ(title->ink, 0u);
+    EXPECT_EQ(pc::testkit::countColour(pic, 1, {101, 101, 399, 299}), 0);
+}
+
+TEST_F(DrawingTest, CloseBoxPressedAndReleased) {
+    Shown s(wf::close | wf::move);
+    s.w->frame->drawCloseBox(true);
+    auto pic = screen();
+    EXPECT_EQ(pic.at(111, 112), 0u); // the diagonals
+    EXPECT_EQ(pic.at(116, 117), 0u);
+    EXPECT_EQ(pic.at(121, 112), 0u);
+    EXPECT_EQ(pic.at(115, 115), 11u); // inside the square, off the diagonals
+    EXPECT_EQ(pic.at(109, 115), 10u); // sunken bevel
+    EXPECT_EQ(pic.at(123, 115), 15u);
+    s.w->frame->drawCloseBox(false);
+    pic = screen();
+    EXPECT_EQ(pic.at(111, 112), 11u);
+    EXPECT_EQ(pic.at(115, 115), 0u);
+    EXPECT_EQ(pic.at(109, 115), 15u);
+    EXPECT_EQ(pc::testkit::countColour(pic, 0, {111, 112, 121, 122}), 25);
+}
+
+TEST_F(DrawingTest, DraggingOutlineErasesItselfWhenDrawnAgain) {
+    Shown s(wf::move);
+    const auto before = screen();
+    s.w->setState(sf::dragging, true, false);
+    s.w->drawView();
+    const auto outlined = screen();
+    // The dashed rectangle from (101, 101) to (399, 299): 4 on, 4 off.
+    EXPECT_EQ(outlined.at(101, 101), before.at(101, 101) ^ 15u);
+    EXPECT_EQ(outlined.at(104, 101), before.at(104, 101) ^ 15u);
+    EXPECT_EQ(outlined.at(105, 101), before.at(105, 101));
+    EXPECT_EQ(outlined.at(399, 101), before.at(399, 101) ^ 15u);
+    EXPECT_EQ(outlined.at(399, 299), before.at(399, 299) ^ 15u);
+    EXPECT_EQ(outlined.at(200, 200), before.at(200, 200)); // nothing inside is drawn
+    s.w->drawView();
+    EXPECT_EQ(screen().pixels, before.pixels);
+    EXPECT_EQ(gfxGetColor(), 15); // the kit's colour and function are put back
+    s.w->setState(sf::dragging, false, false);
+}
+
+TEST_F(DrawingTest, AViewOutsideItsOwnerDrawsNothing) {
+    Group root({0, 0}, {640, 480}, 0);
+    root.state |= sf::visible;
+    auto* g = new Group({100, 100}, {100, 100}, 0);
+    root.insert(g);
+    auto* away = new View({150, 20}, {30, 30}, 9);
+    auto* part = new View({80, 90}, {40, 40}, 12);
+    g->insert(away);
+    g->insert(part);
+    std::memset(pc::page(0), 0, 640 * 480);
+    away->drawView();
+    EXPECT_EQ(pc::testkit::countColour(screen(), 9), 0);
+    part->drawView();
+    EXPECT_EQ(pc::testkit::countColour(screen(), 12), 20 * 10);
+    EXPECT_EQ(pc::testkit::countColour(screen(), 12, {180, 190, 199, 199}), 200);
+    EXPECT_EQ(pointerCounter(), 0);
+}

@@ -1,0 +1,136 @@
+// End to end: the gallery program run under input scripts, its snapshots
+// read back with the screen-text finder.
+#include "pc/testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using pc::testkit::findText;
+using pc::testkit::loadPng;
+
+namespace {
+
+struct GalleryRun {
+    int status = -1;
+    fs::path dir;
+    GalleryRun() = default;
+    GalleryRun(const GalleryRun&) = delete;
+    GalleryRun& operator=(const GalleryRun&) = delete;
+    ~GalleryRun() {
+        // What a failed test ran is kept for a look.
+        if (!dir.empty() && !::testing::Test::HasFailure()) fs::remove_all(dir);
+    }
+    std::optional<pc::testkit::Found> find(const std::string& snap, const std::string& text) const {
+        auto picture = loadPng((dir / snap).string());
+        if (!picture) {
+            ADD_FAILURE() << "no snapshot " << snap;
+            return std::nullopt;
+        }
+        return findText(*picture, text, 16);
+    }
+};
+
+// Runs the gallery in a fresh folder with the script; snapshots land there.
+void runGallery(GalleryRun& run, const std::string& name, const std::string& script) {
+    run.dir = fs::temp_directory_path() / ("gallery-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(run.dir);
+    fs::create_directories(run.dir);
+    std::ofstream(run.dir / "script.txt") << script;
+    const char* bin = std::getenv("DISK_BIN");
+    const fs::path program = fs::absolute(fs::path(bin ? bin : "bin") / "gallery");
+    const std::string command = "cd '" + run.dir.string() +
+                                "' && PC_VIDEO=headless PC_SCRIPT=script.txt '" + program.string() +
+                                "' > output.txt 2>&1";
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+} // namespace
+
+TEST(Gallery, WindowsMoveZoomAndClose) {
+    GalleryRun run;
+    runGallery(run, "windows", R"(wait 100
+snap start.png
+key F6
+key Right 3
+key Down
+key Enter
+wait 100
+snap keyboard.png
+down 420 240
+move 380 200
+move 320 141
+up 320 141
+wait 100
+snap mouse.png
+dblclick 320 141
+wait 100
+snap zoomed.png
+dblclick 320 10
+wait 100
+snap unzoomed.png
+click 166 138
+wait 100
+snap closed.png
+key Alt+x
+)");
+    EXPECT_EQ(run.status, 0);
+    auto start = run.find("start.png", "Second window");
+    ASSERT_TRUE(start);
+    auto keyboard = run.find("keyboard.png", "Second window");
+    ASSERT_TRUE(keyboard);
+    EXPECT_EQ(keyboard->x, start->x + 3);
+    EXPECT_EQ(keyboard->y, start->y + 1);
+    auto mouse = run.find("mouse.png", "Second window");
+    ASSERT_TRUE(mouse);
+    EXPECT_EQ(mouse->x, keyboard->x - 100);
+    EXPECT_EQ(mouse->y, keyboard->y - 99);
+    // Zoomed to the whole desktop: the title centred in a bar across the top.
+    auto zoomed = run.find("zoomed.png", "Second window");
+    ASSERT_TRUE(zoomed);
+    EXPECT_EQ(zoomed->y, 11);
+    EXPECT_NEAR(zoomed->x + 13 * 4, 320, 8);
+    EXPECT_FALSE(run.find("zoomed.png", "Toolkit gallery")); // covered
+    auto back = run.find("unzoomed.png", "Second window");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->x, mouse->x);
+    EXPECT_EQ(back->y, mouse->y);
+    // Its close box, now at (166, 138), closes it.
+    EXPECT_FALSE(run.find("closed.png", "Second window"));
+    EXPECT_TRUE(run.find("closed.png", "Toolkit gallery"));
+}
+
+TEST(Gallery, DialogsEndWithEscAndEnter) {
+    GalleryRun run;
+    runGallery(run, "dialogs", R"(key F4
+wait 100
+snap dialog.png
+key Esc
+wait 100
+snap cancelled.png
+key F4
+key Enter
+wait 100
+snap accepted.png
+)");
+    EXPECT_EQ(run.status, 124); // the script ran out with the gallery still running
+    EXPECT_TRUE(run.find("dialog.png", "Gallery dialog"));
+    EXPECT_FALSE(run.find("cancelled.png", "Gallery dialog"));
+    EXPECT_TRUE(run.find("cancelled.png", "Last dialog: 2"));
+    EXPECT_TRUE(run.find("accepted.png", "Last dialog: 3"));
+}
+
+TEST(Gallery, TheWindowCloseButtonQuits) {
+    GalleryRun run;
+    runGallery(run, "close", "key F3\nwait 100\nsnap opened.png\nclose\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.find("opened.png", "Window 3"));
+}
