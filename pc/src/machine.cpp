@@ -673,7 +673,10 @@ void delayMs(unsigned ms) {
         m.pump();
         const std::uint64_t now = m.nowUs();
         if (now >= until) break;
-        if (m.framesWanted) m.presentIfChanged();
+        // A short pause between frames of an animation presents at most
+        // about 60 times a second; a longer one shows the picture at once.
+        if (m.framesWanted && (until - now >= 16000 || now - m.lastPresentCheckUs >= 16000))
+            m.presentIfChanged();
         m.sleepUntil(std::min(until, m.timeOfTick(m.currentTick() + 1)));
     }
 }
