@@ -67,10 +67,10 @@ void CommandList::put(std::uint16_t keyCode, std::uint16_t command) {
     entries_.push_front({keyCode, command});
 }
 
-bool CommandList::removeCommand(std::uint16_t command) {
+template <typename Match> bool CommandList::removeFirst(Match match) {
     for (auto before = entries_.before_begin(), it = entries_.begin(); it != entries_.end();
          before = it++) {
-        if (it->command == command) {
+        if (match(*it)) {
             entries_.erase_after(before);
             return true;
         }
@@ -78,15 +78,12 @@ bool CommandList::removeCommand(std::uint16_t command) {
     return false;
 }
 
+bool CommandList::removeCommand(std::uint16_t command) {
+    return removeFirst([command](const Entry& e) { return e.command == command; });
+}
+
 bool CommandList::removeKey(std::uint16_t keyCode) {
-    for (auto before = entries_.before_begin(), it = entries_.begin(); it != entries_.end();
-         before = it++) {
-        if (it->keyCode == keyCode) {
-            entries_.erase_after(before);
-            return true;
-        }
-    }
-    return false;
+    return removeFirst([keyCode](const Entry& e) { return e.keyCode == keyCode; });
 }
 
 bool CommandList::hasCommand(std::uint16_t command) const {

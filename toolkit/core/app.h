@@ -53,6 +53,7 @@ class CommandList {
     const std::forward_list<Entry>& entries() const { return entries_; }
 
   private:
+    template <typename Match> bool removeFirst(Match match);
     std::forward_list<Entry> entries_;
 };
 

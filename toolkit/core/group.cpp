@@ -152,9 +152,7 @@ void Group::draw() {
 }
 
 void Group::drawDragOutline() {
-    hidePointer();
-    applyClip();
-    const int oldColour = gfxGetColor();
+    DrawScope scope(*this);
     gfxSetFunction(3);
     gfxSetColor(15);
     const Point g = globalOrigin();
@@ -176,8 +174,6 @@ void Group::drawDragOutline() {
         gfxDashRel(x2 - x1, y2 - y1, pattern);
     }
     gfxSetFunction(0);
-    gfxSetColor(oldColour);
-    showPointer();
 }
 
 void Group::drawView() {

@@ -536,6 +536,8 @@ void copyPageRect(View& view, int x1, int y1, int x2, int y2, int tx, int ty, in
 
 DrawScope::DrawScope(View& view)
     : colour_(gfxGetColor()), page_(gfxGetPage()), fontHeight_(gfxGetFontHeight()) {
+    // Views draw on the shown page whichever page the program left active.
+    if (page_ != 0) gfxSetPage(0);
     view.applyClip();
     hidePointer();
 }

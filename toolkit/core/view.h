@@ -166,9 +166,10 @@ inline GfxRect kitRect(const Rect& r) {
     return {r.x1, r.x2, r.y1, r.y2};
 }
 
-// The drawing protocol around one view's drawing: the view's clip becomes the
-// kit's clip region and the pointer is hidden; on leaving, the drawing page,
-// colour and font height are put back and the pointer is shown again.
+// The drawing protocol around one view's drawing: drawing goes to page 0,
+// the view's clip becomes the kit's clip region and the pointer is hidden; on
+// leaving, the drawing page, colour and font height are put back and the
+// pointer is shown again.
 class DrawScope {
   public:
     explicit DrawScope(View& view);
