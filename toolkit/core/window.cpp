@@ -76,6 +76,12 @@ void Window::handleEvent(Event& event) {
 }
 
 void Window::close() {
+    // A window being run modally is still in use by its run: it ends the run
+    // as Esc would, and whoever runs it destroys it afterwards.
+    if (state & sf::modal) {
+        endState = cm::cancel;
+        return;
+    }
     Group* formerOwner = owner;
     destroyView(this);
     if (formerOwner) formerOwner->drawView();

@@ -143,12 +143,14 @@ TEST_F(AppTest, DialogsEndWithEscEnterOrACommand) {
         {"key Enter\nkey Esc\n", cm::cancel}, // Enter with no default button: still running
         {"key F2\n", cm::ok},
         {"key F3\n", cm::no},
+        {"key F4\n", cm::cancel}, // closing a running dialog ends its run instead
     };
     for (const Case& c : cases) {
         useScript(c.script);
         TestApp app;
-        app.hotKeys.put(0x3C00, cm::ok); // F2
-        app.hotKeys.put(0x3D00, cm::no); // F3
+        app.hotKeys.put(0x3C00, cm::ok);    // F2
+        app.hotKeys.put(0x3D00, cm::no);    // F3
+        app.hotKeys.put(0x3E00, cm::close); // F4
         auto* desk = new Desktop({0, 0}, {640, 480}, 5);
         desktop = desk;
         app.insert(desk);

@@ -186,3 +186,23 @@ TEST_F(DrawingTest, AViewOutsideItsOwnerDrawsNothing) {
     EXPECT_EQ(pc::testkit::countColour(screen(), 12, {180, 190, 199, 199}), 200);
     EXPECT_EQ(pointerCounter(), 0);
 }
+
+TEST_F(DrawingTest, TitleBarWithoutBoxesSpansTheWidthAndCutsLongTitles) {
+    TestApp app;
+    auto* desk = new Desktop({0, 0}, {640, 480}, 5);
+    desktop = desk;
+    app.insert(desk);
+    const FrameColours colours{15, 10, 14, 1, 0};
+    auto* w = new Window({100, 100}, {300, 200}, 11, std::string(60, 'W'), colours);
+    desk->insert(w);
+    app.drawView();
+    const auto pic = screen();
+    // The sunken bevel from (107, 107) to (393, 131); the bar inside it.
+    EXPECT_EQ(pic.at(107, 120), 10u);
+    EXPECT_EQ(pic.at(393, 120), 15u);
+    EXPECT_EQ(pic.at(110, 128), 1u);
+    // The title's ink stays within the bar's columns 110..390.
+    EXPECT_GT(pc::testkit::countColour(pic, 14, {110, 110, 390, 128}), 0);
+    EXPECT_EQ(pc::testkit::countColour(pic, 14),
+              pc::testkit::countColour(pic, 14, {110, 110, 390, 128}));
+}
