@@ -106,9 +106,13 @@ std::optional<PcxImage> decodePcx(std::span<const std::uint8_t> data) {
         }
         for (int plane = 0; plane < h.planes; ++plane) {
             const std::uint8_t* bits = line + static_cast<std::size_t>(plane) * h.bytesPerLine;
-            for (int x = 0; x < h.width; ++x)
-                if (bits[x / 8] & (0x80 >> (x % 8)))
-                    dst[x] |= static_cast<std::uint8_t>(1 << plane);
+            const auto bit = static_cast<std::uint8_t>(1 << plane);
+            for (int x0 = 0; x0 < h.width; x0 += 8) {
+                const std::uint8_t b = bits[x0 / 8];
+                if (!b) continue;
+                for (int x = x0; x < x0 + 8 && x < h.width; ++x)
+                    if (b & (0x80 >> (x - x0))) dst[x] |= bit;
+            }
         }
     }
     return image;
