@@ -45,6 +45,9 @@ endfunction()
 # unless they ask for another one.
 function(disk_test name)
   if(NOT DISK_TESTS)
+    # A target that is never built, so that the rooms' test set-up needs no
+    # guards of its own.
+    add_executable(${name} EXCLUDE_FROM_ALL ${ARGN})
     return()
   endif()
   add_executable(${name} ${ARGN})
