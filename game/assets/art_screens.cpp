@@ -80,17 +80,22 @@ void ballText(Canvas& c, int x, int y, std::string_view text, int pitch, int d, 
     }
 }
 
-// A drop falling with a trail of light above it.
+// A drop, with a few specks of spray above it when it is falling.
 void fallingDrop(Canvas& c, int x, int y, int shape, int colour, int trail) {
-    for (int i = 1; i <= trail; ++i)
-        if (i % 2 == 0 || i < trail / 2)
-            c.set(x + 13, y + 2 - i, i < trail / 2 ? kDarkGrey : kBlue);
     Canvas cell(26, 20);
     drawDrop(cell, 0, 0, shape, colour);
+    for (int i = 1; i <= trail; i += 3 + i / 4)
+        c.set(x + 13 + (i % 2 ? -1 : 1) * (i / 5), y - i,
+              i < trail / 2 ? dropColour(colour) : kDarkGrey);
     for (int yy = 0; yy < 20; ++yy)
         for (int xx = 0; xx < 26; ++xx)
             if (cell.get(xx, yy) != kBlack && cell.get(xx, yy) != kDarkGrey)
                 c.set(x + xx, y + yy, cell.get(xx, yy));
+}
+
+// Whether a drop at (x, y) would touch a rectangle.
+bool touches(int x, int y, int x1, int y1, int x2, int y2) {
+    return x + 26 + 4 > x1 && x - 4 < x2 && y + 20 + 4 > y1 && y - 20 < y2;
 }
 
 void dropRow(Canvas& c, int x, int y, int count, int step) {
@@ -112,7 +117,7 @@ Canvas drawLabel() {
     Scatter s{7};
     for (int i = 0; i < 26; ++i) {
         const int x = s.below(600) + 8, y = s.below(320) + 10;
-        if (x > 130 && x < 490 && y > 80 && y < 262) continue;
+        if (touches(x, y, 140, 100, 499, 249)) continue;
         fallingDrop(c, x, y, s.below(8), s.below(12), 6 + s.below(20));
     }
     panel(c, 140, 100, 499, 249, kDarkGrey);
@@ -137,8 +142,9 @@ Canvas drawTitle() {
     Scatter s{1992};
     for (int i = 0; i < 40; ++i) {
         const int x = s.below(614), y = s.below(330);
-        if (y > 34 && y < 160 && x > 60 && x < 580) continue;
-        if (y > 160 && y < 300 && x > 90 && x < 550) continue;
+        if (touches(x, y, 80, 44, 560, 154) || touches(x, y, 100, 168, 539, 294) ||
+            touches(x, y, 180, 306, 460, 330))
+            continue;
         fallingDrop(c, x, y, s.below(8), s.below(12), 8 + s.below(30));
     }
 

@@ -333,31 +333,29 @@ void topCorner(Canvas& c, int x, int y, int side) {
     c.set(outer, y, kBlack);
 }
 
-void separatorShelf(Canvas& c, int x, int y, int x1, int x2) {
-    c.fill(x1, y + 6, x2, y + 6, kWhite);
-    c.fill(x1, y + 7, x2, y + 11, kLightGrey);
+void separatorShelf(Canvas& c, int y, int x1, int x2) {
+    c.fill(x1, y + 7, x2, y + 7, kWhite);
+    c.fill(x1, y + 8, x2, y + 11, kLightGrey);
     c.fill(x1, y + 12, x2, y + 12, kDarkGrey);
-    (void)x;
 }
 
 void separatorMiddle(Canvas& c, int x, int y, bool last) {
     c.fill(x, y, x + 25, y + 19, kBlack);
-    // A funnel through which the next drop falls into its column.
-    separatorShelf(c, x, y, x, x + 6);
-    separatorShelf(c, x, y, x + 19, x + 25);
-    for (int i = 0; i < 4; ++i) {
-        c.set(x + 6 + i, y + 6 + i, kWhite);
-        c.set(x + 7 + i, y + 12 - 0, kDarkGrey);
-        c.set(x + 19 - i, y + 6 + i, kLightGrey);
-        c.set(x + 20 - i, y + 6 + i, kDarkGrey);
-    }
-    c.fill(x + 7, y + 7, x + 7, y + 11, kLightGrey);
-    c.fill(x + 18, y + 7, x + 18, y + 11, kLightGrey);
+    separatorShelf(c, y, x, x + 25);
+    // The gate through which the next drop falls into its column.
+    c.fill(x + 8, y + 8, x + 17, y + 11, kBlack);
+    c.fill(x + 8, y + 8, x + 17, y + 8, kDarkGrey);
+    c.fill(x + 8, y + 8, x + 8, y + 11, kDarkGrey);
+    c.fill(x + 9, y + 11, x + 17, y + 11, kLightGrey);
+    c.set(x + 12, y + 10, kDarkGrey);
+    c.set(x + 13, y + 10, kDarkGrey);
+    rivet(c, x + 3, y + 9);
+    rivet(c, x + 21, y + 9);
     if (!last) {
-        // Divider between this column and the next.
-        c.fill(x + 25, y + 3, x + 25, y + 15, kDarkGrey);
-        c.fill(x + 24, y + 3, x + 24, y + 15, kLightGrey);
-        c.set(x + 24, y + 3, kWhite);
+        // A post between this column and the next.
+        c.fill(x + 24, y + 2, x + 24, y + 17, kLightGrey);
+        c.fill(x + 25, y + 2, x + 25, y + 17, kDarkGrey);
+        c.set(x + 24, y + 2, kWhite);
     }
 }
 
@@ -365,10 +363,8 @@ void separatorEnd(Canvas& c, int x, int y, int side) {
     pillar(c, x, y, side);
     // A bracket holds the shelf.
     if (side == 0) {
-        separatorShelf(c, x, y, x + 16, x + 25);
-        c.fill(x + 16, y + 13, x + 23, y + 13, kDarkGrey);
-    } else {
-        separatorShelf(c, x, y, x + 7, x + 9);
+        separatorShelf(c, y, x + 16, x + 25);
+        c.fill(x + 16, y + 13, x + 22, y + 13, kDarkGrey);
     }
 }
 
@@ -494,7 +490,7 @@ void sampleBoard(Canvas& c) {
         drawDrop(c, r.x1, r.y1, (col * 3) % 8, (col * 5) % 12);
     }
     for (int col = 17; col <= 20; ++col)
-        if (col != 21) separatorMiddle(c, L::cell(col, 3).x1, L::cell(col, 3).y1, false);
+        separatorMiddle(c, L::cell(col, 3).x1, L::cell(col, 3).y1, false);
     for (int col = 17; col <= 21; ++col) {
         const auto r = L::cell(col, 4);
         drawEmptyCell(c, r.x1, r.y1);
