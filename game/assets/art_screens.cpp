@@ -80,7 +80,7 @@ void ballText(Canvas& c, int x, int y, std::string_view text, int pitch, int d, 
     }
 }
 
-// A drop, with a few specks of spray above it when it is falling.
+// A drop, with a few dots of spray above it when it is falling.
 void fallingDrop(Canvas& c, int x, int y, int shape, int colour, int trail) {
     Canvas cell(26, 20);
     drawDrop(cell, 0, 0, shape, colour);

@@ -211,7 +211,7 @@ void menuItem(Canvas& c, const L::Rect& r, std::string_view text, bool selected)
 void arrowKey(Canvas& c, const L::Rect& r, int direction, bool pressed) {
     c.fill(r.x1, r.y1, r.x2, r.y2, kBlack);
     const int o = pressed ? 1 : 0;
-    c.fill(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1, pressed ? kDarkGrey : kDarkGrey);
+    c.fill(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1, kDarkGrey);
     c.fill(r.x1 + 1 + o, r.y1 + 1 + o, r.x2 - 2 + o, r.y2 - 3 + o, kLightGrey);
     if (!pressed) {
         c.bevel(r.x1 + 1, r.y1 + 1, r.x2 - 2, r.y2 - 3, kWhite, kDarkGrey);
@@ -559,10 +559,8 @@ void shadeShape(Canvas& c, int x0, int y0, int w, int h, const Inside& inside, i
             const bool rimLow = !in(x + 1, y) || !in(x, y + 1) || !in(x + 1, y + 1);
             const double d = 0.55 * u + 0.8 * v;
             const double hl = std::hypot(u + 0.36, (v + 0.42) * 1.1);
-            const int t = bayer(x0 + x, y0 + y);
             int colour = body;
             const bool checker = (x0 + x + y0 + y) % 2 == 0;
-            (void)t;
             if (hl < 0.2)
                 colour = kWhite;
             else if (hl < 0.32)
