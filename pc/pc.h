@@ -145,6 +145,8 @@ struct DateTime {
     int hour, minute, second, hundredths;
 };
 DateTime now();
+// The day of a date as a number: days since 1970-01-01.
+int dayNumber(int year, int month, int day);
 // The timer-tick hook: called once for every tick that passes, from inside
 // the layer's event pump, never re-entered. An empty function removes it.
 void setTickHook(std::function<void()> hook);

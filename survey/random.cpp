@@ -13,23 +13,9 @@ std::int16_t randomBelow(RandomSource& random, std::int16_t n) {
     return static_cast<std::int16_t>(static_cast<std::int32_t>(n) * r / 32768);
 }
 
-namespace {
-
-// Days since 1970-01-01 of a civil date.
-std::int32_t daysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-} // namespace
-
 std::uint32_t clockSeed() {
     const pc::DateTime t = pc::now();
     constexpr std::uint32_t kTicksPerDay = 1573040; // 0x1800B0, the BIOS day
-    return static_cast<std::uint32_t>(daysFromCivil(t.year, t.month, t.day)) * kTicksPerDay +
+    return static_cast<std::uint32_t>(pc::dayNumber(t.year, t.month, t.day)) * kTicksPerDay +
            pc::ticks() % kTicksPerDay;
 }

@@ -681,6 +681,10 @@ void delayMs(unsigned ms) {
     }
 }
 
+int dayNumber(int year, int month, int day) {
+    return daysFromCivil(year, month, day);
+}
+
 void waitTicks(unsigned n) {
     Machine::Impl& m = current();
     m.pump();
