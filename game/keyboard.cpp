@@ -13,6 +13,22 @@ int keyCode(std::uint16_t bios) {
     return 256 + (bios >> 8);
 }
 
+void pauseWithInput(unsigned ms) {
+    // Whole ticks are waited for with the platform's idle wait, which lets
+    // input in; what is left of the pause, less than a tick, is a delay.
+    constexpr std::uint64_t kTickMs = 55;
+    const std::uint64_t until = pc::elapsedMs() + ms;
+    for (;;) {
+        const std::uint64_t now = pc::elapsedMs();
+        if (now >= until) return;
+        if (until - now <= kTickMs) {
+            pc::delayMs(static_cast<unsigned>(until - now));
+            return;
+        }
+        pc::idle();
+    }
+}
+
 void Keyboard::checkClose() {
     if (pc::closeRequested()) throw ExitProgram{0, {}};
 }

@@ -15,6 +15,10 @@ constexpr int kKeyF10 = 256 + 0x44, kKeyUp = 256 + 0x48, kKeyLeft = 256 + 0x4B,
               kKeyRight = 256 + 0x4D, kKeyDown = 256 + 0x50;
 int keyCode(std::uint16_t bios);
 
+// A pause during which typed keys still arrive (they wait in the buffer):
+// the demonstration's pauses, after which a real key ends it.
+void pauseWithInput(unsigned ms);
+
 // Where the demonstration game's keys come from.
 class DemoKeySource {
   public:

@@ -20,7 +20,7 @@ Program::Program(std::string programDir, const Getenv& getenv)
 int Program::run() {
     try {
         startUp();
-        waitForEsc();
+        menu_.run();
     } catch (const ExitProgram& exit) {
         pc::speakerOff();
         if (graphicsOpen_) graphics_.close();
@@ -99,22 +99,18 @@ void Program::startUp() {
     kit_.draw("game_lib.pcx", 0, 0, 0);
     sprites_ = cutSprites(graphics_);
 
-    best_ = scores_.readBest();
+    scores_.loadTable();
+    scores_.readBest();
     kit_.draw("field.pcx", 0, 0, 0);
     screen_.setWidth(game_.width());
     screen_.drawArrows();
     screen_.drawFrame(game_.playerColumn, game_.heldTile());
     screen_.showScore(game_.score);
     screen_.showRuns(game_.runs);
-    screen_.showBest(best_);
-    screen_.drawMenu(selected_, game_.settings, game_.levelIndex);
+    screen_.showBest(scores_.best());
+    screen_.drawMenu(menu_.selected(), game_.settings, game_.levelIndex);
     graphics_.setVisualPage(0);
     keyboard_.waitSeconds(2);
-}
-
-void Program::waitForEsc() {
-    for (;;)
-        keyboard_.readKey();
 }
 
 } // namespace game

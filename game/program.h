@@ -2,10 +2,13 @@
 // game is made of, alive for the whole run.
 #pragma once
 
+#include "game/demo.h"
 #include "game/files.h"
 #include "game/gfx/graphics.h"
 #include "game/gfx/image_kit.h"
+#include "game/high_scores.h"
 #include "game/keyboard.h"
+#include "game/menu.h"
 #include "game/rules.h"
 #include "game/screen.h"
 #include "game/sprites.h"
@@ -14,21 +17,6 @@
 #include <string>
 
 namespace game {
-
-// The high-score table as the rules and the playing screen see it.
-class ScoreBook {
-  public:
-    virtual ~ScoreBook() = default;
-    virtual std::uint32_t readBest() = 0;
-    virtual void offerScore(std::uint32_t score, int levelReached) = 0;
-};
-
-// No table yet: no best score, and a finished game is not kept.
-class NoScoreBook : public ScoreBook {
-  public:
-    std::uint32_t readBest() override { return 0; }
-    void offerScore(std::uint32_t, int) override {}
-};
 
 // What the rules use of the program: clock, speaker, keys and scores.
 class PlayHost : public GameHost {
@@ -80,16 +68,17 @@ class Program {
     gfx::Graphics& graphics() { return graphics_; }
     const Sprites& sprites() const { return sprites_; }
     const DataDirectory& dataDir() const { return dataDir_; }
-    std::uint32_t best() const { return best_; }
-    int selectedItem() const { return selected_; }
+    HighScores& scores() { return scores_; }
+    TitleMenu& menu() { return menu_; }
+    DemoKeys& demoKeys() { return demoKeys_; }
+    std::uint32_t best() const { return scores_.best(); }
+    int selectedItem() const { return menu_.selected(); }
 
   private:
     void readParameterFile();
     void readConfigFile();
     void seedRandom();
     void holdTitle();
-    // Until the title menu arrives the program waits here for Esc.
-    void waitForEsc();
 
     std::string programDir_;
     DataDirectory dataDir_;
@@ -100,12 +89,15 @@ class Program {
     Keyboard keyboard_;
     Random random_;
     RandomNumbers numbers_{random_};
-    NoScoreBook scores_;
+    // The table keeps a reference to the game made below; it is not used
+    // before the game exists.
+    HighScores scores_{dataDir_, graphics_, sprites_, keyboard_, game_};
     PlayHost host_{keyboard_, scores_};
     Game game_{screen_, host_, numbers_};
+    DemoKeys demoKeys_{game_, pauseWithInput};
+    TitleMenu menu_{game_,   screen_,   keyboard_,
+                    scores_, demoKeys_, [this] { return saveSettings(); }};
     bool graphicsOpen_ = false;
-    std::uint32_t best_ = 0;
-    int selected_ = 0;
 };
 
 } // namespace game
