@@ -49,24 +49,23 @@ void Scroller::scrollTo(int x, int y) {
     deltaY = static_cast<std::int16_t>(y);
 }
 
-bool Scroller::takeOffsets() {
+bool Scroller::offsetsChanged() {
     const std::int16_t x = hScrollBar ? hScrollBar->value : 0;
     const std::int16_t y = vScrollBar ? vScrollBar->value : 0;
     if (x == deltaX && y == deltaY) return false;
     deltaX = x;
     deltaY = y;
+    if (!(state & kShowing)) {
+        needsRedraw = 1;
+        return false;
+    }
+    if (hScrollBar) hScrollBar->drawView();
+    if (vScrollBar) vScrollBar->drawView();
     return true;
 }
 
 void Scroller::scrollDraw() {
-    if (!takeOffsets()) return;
-    if (!(state & kShowing)) {
-        needsRedraw = 1;
-        return;
-    }
-    if (hScrollBar) hScrollBar->drawView();
-    if (vScrollBar) vScrollBar->drawView();
-    drawView();
+    if (offsetsChanged()) drawView();
 }
 
 } // namespace kvl

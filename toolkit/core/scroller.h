@@ -40,8 +40,10 @@ class Scroller : public View {
     std::uint16_t needsRedraw = 1;
 
   protected:
-    // Reads the bars' values into the offsets; false when nothing changed.
-    bool takeOffsets();
+    // Reads the bars' values into the offsets. When they changed and the view
+    // can show it, redraws the bars and answers true; when it cannot, only
+    // notes that it must redraw.
+    bool offsetsChanged();
     static constexpr std::uint16_t kShowing = sf::visible | sf::selected | sf::active;
 };
 
