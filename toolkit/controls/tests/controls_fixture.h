@@ -61,4 +61,13 @@ inline std::vector<kvl::Event> queuedCommands() {
 
 inline const kvl::ButtonColours kButtonColours{15, 10, 0, 1, 10, 0, 2};
 
+// Where text in the 16-pixel font is; a failure, and a place no text has,
+// when it is not there.
+inline pc::testkit::Found textOn(const pc::testkit::Picture& picture, const std::string& text,
+                                 pc::testkit::Region region = {}) {
+    if (auto found = pc::testkit::findText(picture, text, 16, region)) return *found;
+    ADD_FAILURE() << "no \"" << text << "\" on the screen";
+    return {-1, -1, 0xFFFFFFFFu};
+}
+
 } // namespace kvltest
