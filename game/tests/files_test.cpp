@@ -1,4 +1,5 @@
 #include "game/files.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char name[] = "/tmp/globrain-test-XXXXXX";
-        path = ::mkdtemp(name);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using testing::TempDir;
 
 Getenv environment(std::map<std::string, std::string> values) {
     return [values = std::move(values)](const char* name) -> const char* {

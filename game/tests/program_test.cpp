@@ -6,6 +6,7 @@
 #include "game/program.h"
 #include "pc/testing.h"
 #include "pc/testkit/testkit.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,25 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using pc::testkit::pagePicture;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char name[] = "/tmp/globrain-test-XXXXXX";
-        path = ::mkdtemp(name);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
-std::string bin() {
-    const char* b = std::getenv("DISK_BIN");
-    return b ? b : "";
-}
-
-std::vector<std::uint8_t> load(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::bin;
+using testing::load;
+using testing::TempDir;
 
 // The picture of a library entry as colour indices.
 gfx::PcxImage picture(const char* name) {

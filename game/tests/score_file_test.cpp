@@ -1,6 +1,7 @@
 // The high-score file as bytes: blocks found, read, rewritten in place or
 // appended, and damaged files.
 #include "game/score_file.h"
+#include "score_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,56 +12,10 @@
 namespace game {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void word(Bytes& b, unsigned v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-struct E {
-    const char* name;
-    std::uint32_t score;
-};
-
-// A block written out by hand: width, set, count, the entries (start level
-// 1, reached 2, runs 3, 1992-06-15) and unused slots of 0x55.
-Bytes block(unsigned width, unsigned set, unsigned count, std::initializer_list<E> entries) {
-    Bytes b;
-    word(b, width);
-    word(b, set);
-    word(b, count);
-    int slots = 0;
-    for (const E& e : entries) {
-        std::size_t n = 0;
-        for (; e.name[n] && n < 16; ++n)
-            b.push_back(static_cast<std::uint8_t>(e.name[n]));
-        for (; n < 16; ++n)
-            b.push_back(0);
-        word(b, 1);
-        word(b, 2);
-        word(b, 3);
-        word(b, e.score & 0xFFFF);
-        word(b, e.score >> 16);
-        word(b, 1992);
-        b.push_back(15);
-        b.push_back(6);
-        ++slots;
-    }
-    for (; slots < 12; ++slots)
-        b.insert(b.end(), 30, 0x55);
-    return b;
-}
-
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Bytes cut(Bytes b, std::size_t size) {
-    b.resize(size);
-    return b;
-}
+using testing::block;
+using testing::Bytes;
+using testing::cut;
+using testing::operator+;
 
 TEST(ScoreEntry, ThirtyBytesLittleEndian) {
     const Bytes bytes = {'A', 'n',  'n',  0,    'x',  'y',  0,    0,    0,  0,
@@ -143,11 +98,8 @@ TEST(ScoreFile, WritesThePairsBlockInPlaceOrAppendsIt) {
     t.count = 2;
     t.entries[0] = {"New", 4, 5, 6, 1000, 2024, 29, 2};
     t.entries[1] = {"Max", 1, 2, 3, 50, 1992, 15, 6};
-    // The new table as its own block: by hand, unused slots as zeros.
-    Bytes mine = block(7, 8, 2, {{"New", 1000}, {"Max", 50}});
-    mine[6 + 16] = 4, mine[6 + 18] = 5, mine[6 + 20] = 6;
-    mine[6 + 26] = 2024 & 0xFF, mine[6 + 27] = 2024 >> 8, mine[6 + 28] = 29, mine[6 + 29] = 2;
-    std::fill(mine.begin() + 6 + 60, mine.end(), 0);
+    // The new table as its own block; unused slots are zeros.
+    const Bytes mine = block(7, 8, 2, {{"New", 1000, 4, 5, 6, 2024, 29, 2}, {"Max", 50}}, 0);
     struct Case {
         const char* what;
         Bytes before, after;
