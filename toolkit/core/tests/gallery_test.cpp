@@ -74,7 +74,7 @@ snap mouse.png
 dblclick 320 141
 wait 100
 snap zoomed.png
-dblclick 320 10
+dblclick 320 40
 wait 100
 snap unzoomed.png
 click 166 138
@@ -93,10 +93,11 @@ key Alt+x
     ASSERT_TRUE(mouse);
     EXPECT_EQ(mouse->x, keyboard->x - 100);
     EXPECT_EQ(mouse->y, keyboard->y - 99);
-    // Zoomed to the whole desktop: the title centred in a bar across the top.
+    // Zoomed to the whole desktop, below the menu bar: the title centred in
+    // a bar across the top.
     auto zoomed = run.find("zoomed.png", "Second window");
     ASSERT_TRUE(zoomed);
-    EXPECT_EQ(zoomed->y, 11);
+    EXPECT_EQ(zoomed->y, 30 + 11);
     EXPECT_NEAR(zoomed->x + 13 * 4, 320, 8);
     EXPECT_FALSE(run.find("zoomed.png", "Toolkit gallery")); // covered
     auto back = run.find("unzoomed.png", "Second window");
