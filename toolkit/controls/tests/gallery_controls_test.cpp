@@ -1,0 +1,259 @@
+// End to end through the gallery program: the menus with keys and the
+// mouse, the screen after closing them, the status line following the focus
+// and the highlight, and the buttons pressed every way there is.
+#include "pc/testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using pc::testkit::Picture;
+using pc::testkit::Region;
+
+namespace {
+
+const Region kStatus{0, 450, 639, 479};
+
+// One run of the gallery under a script, in a folder of its own that is kept
+// when a test fails.
+class GalleryRun {
+  public:
+    GalleryRun(const std::string& name, const std::string& script) {
+        dir_ = fs::temp_directory_path() /
+               ("gallery-controls-" + name + "-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::ofstream(dir_ / "script.txt") << script;
+        const char* bin = std::getenv("DISK_BIN");
+        const fs::path program = fs::absolute(fs::path(bin ? bin : "bin") / "gallery");
+        const std::string command = "cd '" + dir_.string() +
+                                    "' && PC_VIDEO=headless PC_SCRIPT=script.txt '" +
+                                    program.string() + "' > output.txt 2>&1";
+        const int raw = std::system(command.c_str());
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    GalleryRun(const GalleryRun&) = delete;
+    GalleryRun& operator=(const GalleryRun&) = delete;
+    ~GalleryRun() {
+        if (!::testing::Test::HasFailure()) fs::remove_all(dir_);
+    }
+
+    Picture shot(const std::string& name) const {
+        auto picture = pc::testkit::loadPng((dir_ / name).string());
+        if (!picture) {
+            ADD_FAILURE() << "no snapshot " << name;
+            return {};
+        }
+        return *picture;
+    }
+    bool shows(const std::string& name, const std::string& text, Region region = {}) const {
+        const Picture picture = shot(name);
+        return picture.width && pc::testkit::findText(picture, text, 16, region).has_value();
+    }
+
+    int status = -1;
+
+  private:
+    fs::path dir_;
+};
+
+int differingPixels(const Picture& a, const Picture& b) {
+    if (a.pixels.size() != b.pixels.size()) return -1;
+    int n = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        n += a.pixels[i] != b.pixels[i];
+    return n;
+}
+
+} // namespace
+
+TEST(GalleryControls, MenusOpenAndCloseLeavingTheScreenAsItWas) {
+    GalleryRun run("menus", R"(wait 200
+snap before.png
+key F10
+key Down
+wait 100
+snap file.png
+key Right
+key Right
+key End
+key Enter
+wait 100
+snap nested.png
+key Esc
+key Esc
+wait 100
+snap keys-closed.png
+click 180 15
+wait 100
+click 200 88
+wait 100
+snap mouse-nested.png
+down 330 108
+wait 100
+move 200 56
+wait 100
+snap dragged-back.png
+up 200 56
+wait 100
+snap mouse-closed.png
+key F2
+wait 100
+snap buttons.png
+key Alt+h
+wait 100
+key Esc
+wait 100
+snap buttons-after.png
+key Alt+x
+)");
+    EXPECT_EQ(run.status, 0);
+    const Picture before = run.shot("before.png");
+    EXPECT_TRUE(run.shows("file.png", "ew window", {8, 30, 200, 140}));
+    EXPECT_TRUE(run.shows("file.png", "Opens another framed window", kStatus));
+    EXPECT_TRUE(run.shows("nested.png", "lue", {312, 81, 400, 140}));
+    EXPECT_TRUE(run.shows("nested.png", "late", {312, 81, 400, 140}));
+    EXPECT_TRUE(run.shows("nested.png", "A dark blue desktop", kStatus));
+    EXPECT_EQ(differingPixels(before, run.shot("keys-closed.png")), 0);
+    EXPECT_TRUE(run.shows("mouse-nested.png", "reen", {312, 81, 400, 140}));
+    // Dragged from the second-level box back over Lock: only that box closed.
+    EXPECT_FALSE(run.shows("dragged-back.png", "reen", {312, 81, 400, 140}));
+    EXPECT_TRUE(run.shows("dragged-back.png", "ock new windows", {152, 30, 320, 110}));
+    EXPECT_TRUE(run.shows("dragged-back.png", "Greys out New window, in the menu and on its button",
+                          kStatus));
+    // Releasing over Lock chose it: the menus are closed, the rest as before.
+    const Picture closed = run.shot("mouse-closed.png");
+    EXPECT_GT(differingPixels(before, closed), -1);
+    EXPECT_EQ(differingPixels(before, closed), 0);
+    EXPECT_EQ(differingPixels(run.shot("buttons.png"), run.shot("buttons-after.png")), 0);
+}
+
+TEST(GalleryControls, CheckItemsDesktopColourAndAGreyedCommand) {
+    GalleryRun run("choices", R"(wait 200
+key Alt+o
+wait 100
+snap unchecked.png
+key s
+key Alt+o
+wait 100
+snap checked.png
+key Esc
+key Alt+o
+key l
+key Alt+f
+wait 100
+snap locked.png
+key Esc
+key F3
+key F2
+wait 100
+snap locked-buttons.png
+click 180 15
+click 200 88
+click 330 108
+wait 100
+snap green.png
+key Alt+x
+)");
+    EXPECT_EQ(run.status, 0);
+    const Region options{152, 30, 320, 110};
+    const std::string mark(1, '\xFB');
+    EXPECT_FALSE(run.shows("unchecked.png", mark, options));
+    EXPECT_TRUE(run.shows("checked.png", mark, options)); // Sound chosen: checked
+    // Locked: New window is greyed in the menu, its hot key does nothing and
+    // its button is greyed as well.
+    const Picture locked = run.shot("locked.png");
+    ASSERT_TRUE(locked.width);
+    auto newItem = pc::testkit::findText(locked, "New window", 16, {8, 30, 200, 140});
+    auto dialogItem = pc::testkit::findText(locked, "ialog", 16, {8, 30, 200, 140});
+    ASSERT_TRUE(newItem && dialogItem);
+    EXPECT_NE(newItem->ink, dialogItem->ink);
+    EXPECT_FALSE(run.shows("locked-buttons.png", "Window 3"));
+    const Picture buttons = run.shot("locked-buttons.png");
+    auto newButton = pc::testkit::findText(buttons, "New window", 16, {320, 40, 620, 230});
+    ASSERT_TRUE(newButton);
+    EXPECT_EQ(newButton->ink, newItem->ink);
+    // The desktop turned green through the second-level box.
+    const std::uint32_t desk = run.shot("green.png").at(620, 440);
+    EXPECT_GT((desk >> 8) & 0xFF, (desk >> 16) & 0xFF);
+    EXPECT_GT((desk >> 8) & 0xFF, desk & 0xFF);
+}
+
+TEST(GalleryControls, ButtonsPressByLetterAltLetterSpaceEnterAndMouse) {
+    GalleryRun run("buttons", R"(wait 200
+key F2
+wait 100
+snap opened.png
+key d
+wait 100
+snap dialog.png
+key Esc
+wait 100
+snap letter.png
+key Alt+d
+key Esc
+wait 100
+snap alt.png
+key Tab
+wait 100
+snap tabbed.png
+key Space
+key Esc
+key Enter
+key Esc
+wait 100
+snap keys.png
+click 540 97
+wait 100
+key Esc
+wait 100
+snap mouse.png
+key Shift+Tab
+key Enter
+wait 100
+snap default.png
+key Alt+x
+)");
+    EXPECT_EQ(run.status, 0);
+    const Region panel{320, 150, 620, 230};
+    EXPECT_TRUE(run.shows("opened.png", "Last button: none", panel));
+    EXPECT_TRUE(run.shows("opened.png", "Opens another framed window", kStatus));
+    EXPECT_TRUE(run.shows("dialog.png", "Gallery dialog"));
+    EXPECT_TRUE(run.shows("letter.png", "Last button: Dialog (1)", panel));
+    EXPECT_TRUE(run.shows("alt.png", "Last button: Dialog (2)", panel));
+    EXPECT_TRUE(
+        run.shows("tabbed.png", "Runs a modal dialog: Esc cancels, Enter accepts", kStatus));
+    EXPECT_TRUE(run.shows("keys.png", "Last button: Dialog (4)", panel)); // Space, then Enter
+    EXPECT_TRUE(run.shows("mouse.png", "Last button: Dialog (5)", panel));
+    // Enter on the default button opens a window.
+    EXPECT_TRUE(run.shows("default.png", "Window 3"));
+}
+
+TEST(GalleryControls, TheStatusLineShowsTheDragHints) {
+    GalleryRun run("drag", R"(wait 200
+key F6
+wait 100
+snap keyboard.png
+key Enter
+down 420 240
+wait 100
+move 400 230
+wait 100
+snap mouse.png
+up 400 230
+wait 100
+snap after.png
+key Alt+x
+)");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.shows("keyboard.png", "Press Enter to Place, ESC to Cancel", kStatus));
+    EXPECT_TRUE(run.shows("mouse.png", "Release the mouse to stop dragging", kStatus));
+    EXPECT_TRUE(run.shows(
+        "after.png", "Drag the title to move, the corner to resize; F10 opens the menu", kStatus));
+}
