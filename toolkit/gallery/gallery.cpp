@@ -1,5 +1,7 @@
 #include "toolkit/gallery/gallery.h"
 
+#include "toolkit/gallery/controls_demo.h"
+
 #include <cstdio>
 
 namespace gallery {
@@ -261,6 +263,9 @@ void GalleryApp::handleEvent(Event& event) {
         break;
     case cmButtons:
         openButtons();
+        break;
+    case cmControlsWindow:
+        openControlsWindow();
         break;
     case cmSound:
         soundOn = !soundOn; // the check item shows the state

@@ -1,4 +1,5 @@
 // The gallery's menu tree and its hints.
+#include "toolkit/gallery/controls_demo.h"
 #include "toolkit/gallery/gallery.h"
 
 namespace gallery {
@@ -10,6 +11,7 @@ MenuItem* makeMenus(bool soundOn) {
     appendToSubMenu(bar, new MenuItem("~N~ew window", cmOpenWindow, 0x3D00, hint::newWindow, "F3"));
     appendToSubMenu(bar, new MenuItem("~D~ialog", cmRunDialog, 0x3E00, hint::dialog, "F4"));
     appendToSubMenu(bar, new MenuItem("~B~uttons", cmButtons, 0x3C00, hint::buttons, "F2"));
+    appendToSubMenu(bar, new MenuItem("~C~ontrols", cmControlsWindow, 0x4200, hintControls, "F8"));
     appendToSubMenu(bar, newSeparator());
     appendToSubMenu(bar, new MenuItem("~P~rint", cmPrint, 0, hint::print));
     appendToSubMenu(bar, newSeparator());
@@ -76,7 +78,7 @@ const char* hintText(std::uint16_t context) {
     };
     for (const Hint& h : kHints)
         if (h.context == context) return h.text;
-    return nullptr;
+    return controlsHintText(context);
 }
 
 } // namespace gallery
