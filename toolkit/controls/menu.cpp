@@ -314,6 +314,10 @@ std::uint16_t MenuView::openSubMenu(Event& event) {
     Group* const group = owner;
     View* const savedCurrent = group->current;
     auto* box = new MenuBox(r, currentItem->subMenu.get(), this, color, colours);
+    if (!box->valid(0)) { // the screen under it could not be kept
+        delete box;
+        return 0;
+    }
     // The box goes into the group before the run, so that taking it out
     // afterwards does not pass the selection on (which could repaint it).
     group->insert(box);

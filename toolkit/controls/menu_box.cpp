@@ -5,6 +5,7 @@
 #include "toolkit/core/group.h"
 
 #include <algorithm>
+#include <new>
 
 namespace kvl {
 
@@ -64,7 +65,14 @@ void MenuBox::saveUnder() {
     if (inMemory) {
         saveX = static_cast<std::int16_t>(parentSaveX);
         saveY = 0;
-        saveBuffer.resize(static_cast<std::size_t>(gfxImageSize(width, height)));
+        try {
+            saveBuffer.resize(static_cast<std::size_t>(gfxImageSize(width, height)));
+        } catch (const std::bad_alloc&) {
+            // Nothing saved: valid(0) says so, and the box is not run.
+            saveBuffer.clear();
+            showPointer();
+            return;
+        }
         const int page = gfxGetPage();
         gfxSetPage(0);
         gfxMove(savedAt_.x, savedAt_.y + size.y);

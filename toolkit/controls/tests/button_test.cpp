@@ -1,6 +1,7 @@
 // Buttons: which keys press them and in which routing phase, Enter and the
 // default button, disabled commands, mouse tracking and the keyboard flash,
 // and the pixels of the title, outlines and focus rectangle.
+#include "toolkit/controls/hot_text.h"
 #include "toolkit/controls/tests/controls_fixture.h"
 
 using namespace kvl;
@@ -41,6 +42,29 @@ std::vector<std::uint16_t> commandNumbers(const std::vector<Event>& events) {
 }
 
 } // namespace
+
+TEST(HotTextSplit, OnlyTheFirstPairCounts) {
+    struct Case {
+        const char* text;
+        const char *prefix, *hot, *rest;
+        char letter;
+    } cases[] = {
+        {"E~x~it", "E", "x", "it", 'X'}, {"~2~", "", "2", "", '2'},
+        {"Plain", "Plain", "", "", 0},   {"a~b~c~d", "a", "b", "c~d", 'B'},
+        {"End~", "End", "", "", 0},      {"~~x", "", "", "x", 0},
+        {"~ab", "", "a", "b", 'A'}, // no closing '~': the one character
+    };
+    for (const Case& c : cases) {
+        const HotText t = splitHotText(c.text);
+        EXPECT_EQ(t.prefix, c.prefix) << c.text;
+        EXPECT_EQ(t.hot, c.hot) << c.text;
+        EXPECT_EQ(t.rest, c.rest) << c.text;
+        EXPECT_EQ(t.letter(), c.letter) << c.text;
+        EXPECT_EQ(t.length(),
+                  static_cast<int>(std::string(c.prefix).size() + std::string(c.hot).size() +
+                                   std::string(c.rest).size()));
+    }
+}
 
 TEST_F(ButtonTest, ConstructionAndDrawing) {
     WindowScene s;

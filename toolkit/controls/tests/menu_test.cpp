@@ -323,6 +323,29 @@ TEST_F(MenuTest, MouseOnTheBarAndInTheBoxes) {
     }
 }
 
+TEST_F(MenuTest, ACheckItemChosenTogglesAndPostsItsCommand) {
+    useScript("key Alt+f\nkey c\nkey F11\nkey Alt+f\nkey c\nkey F12\n");
+    MenuScene s;
+    // Looks at the item when its command arrives.
+    struct Watch : View {
+        MenuCheckItem* item;
+        std::vector<bool> states;
+        explicit Watch(MenuCheckItem* watched) : View({638, 479}, {1, 1}, 0), item(watched) {
+            options = of::postProcess;
+        }
+        void draw() override {}
+        void handleEvent(Event& event) override {
+            if (event.what == ev::command && event.command == 820)
+                states.push_back(item->checked());
+        }
+    };
+    auto* watch = new Watch(s.check);
+    s.app.insert(watch);
+    s.run();
+    EXPECT_EQ(s.commands(), (std::vector<std::uint16_t>{820, 820}));
+    EXPECT_EQ(watch->states, (std::vector<bool>{true, false})); // toggled before it was posted
+}
+
 TEST_F(MenuTest, BoxSizeAndPlace) {
     MenuScene s;
     Menu* more = s.bar->menu->items->subMenu->items->next->next->next->next->subMenu.get();
