@@ -1,5 +1,39 @@
 #include "survey/program.h"
 
-// The application does not exist yet: until it does, the run ends at once
-// and the program leaves as after Exit.
-void runProgram() {}
+#include "survey/commands.h"
+#include "survey/entry.h"
+#include "survey/survey_app.h"
+#include "toolkit/core/app.h"
+
+using namespace kvl;
+
+void runProgram() {
+    runProgramWith([] { return new SurveyApp; });
+}
+
+void runProgramWith(const std::function<SurveyApp*()>& makeApp) {
+    // Puts back the video mode the program was started in when the run ends.
+    ScreenMode screenMode;
+    setVideoMode(18, 0);
+    gfxSetPage(1);
+    gfxSetDac(0, 16, surveyPalette.data());
+
+    SurveyApp* app = makeApp();
+    if (!app) return;
+    if (!mouseOff) showPointer();
+    // Drawn once with the menus greyed, as during every modal step.
+    app->setState(sf::visible, true, false);
+    app->disableCommand(0);
+    app->drawView();
+    // The about box is not in the program yet.
+    app->enableCommand(0);
+    if (menuBar) menuBar->drawView();
+
+    // The first thing the user sees is the Survey Options dialog.
+    Event start;
+    start.what = ev::command;
+    start.command = kCmNew;
+    app->putEvent(start);
+    app->execute();
+    destroyView(app);
+}

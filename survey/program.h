@@ -3,4 +3,11 @@
 // exited and the application is gone.
 #pragma once
 
+#include <functional>
+
+class SurveyApp;
+
 void runProgram();
+// The same run with an application object of the caller's making (a class
+// derived from SurveyApp); null from it ends the run at once.
+void runProgramWith(const std::function<SurveyApp*()>& makeApp);

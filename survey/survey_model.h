@@ -3,6 +3,7 @@
 // shows what it announces; nothing here draws.
 #pragma once
 
+#include "survey/commands.h"
 #include "survey/question_bank.h"
 #include "survey/random.h"
 
@@ -24,12 +25,6 @@ extern AreaTable jobAreaWeight;
 extern RegionFlags regionSelected;
 // Back to the values at program start.
 void resetSurveyGlobals();
-
-// Commands the model sends or switches.
-constexpr std::uint16_t kCmEndOfQuestions = 1006;
-constexpr std::uint16_t kCmPrevious = 1017;
-constexpr std::uint16_t kCmNext = 1018;
-constexpr std::uint16_t kCmBeginning = 1024;
 
 // What the model tells its window and, through it, the application.
 class SurveyListener {
@@ -84,6 +79,7 @@ class SurveyModel {
     std::int16_t answerAt(std::int16_t position) const;
     const std::array<std::int16_t, kMaxAnswers>& answers() const { return answers_; }
     QuestionBank& bank() { return *bank_; }
+    const QuestionBank& bank() const { return *bank_; }
 
   private:
     SurveyListener& listener_;

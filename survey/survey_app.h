@@ -1,0 +1,76 @@
+// The program's application object: the menu bar and its tree, the status
+// line and its hints, the desktop, the hot keys, every command of the
+// program and the life of a survey (the Survey Options dialog that starts
+// one, the End of Survey dialog that ends one, the abandon question).
+#pragma once
+
+#include "survey/commands.h"
+#include "survey/survey_window.h"
+#include "toolkit/core/app.h"
+
+#include <cstdint>
+
+// Set while a survey window exists (on the desktop or kept behind the End of
+// Survey dialog), and while the End of Survey dialog is on the desktop.
+extern bool surveyInProgress;
+extern bool endDialogShown;
+void resetSurveyAppFlags();
+
+// Where a survey stands: no survey window; the window on the desktop; the
+// window kept off the desktop while the End of Survey dialog is shown.
+enum class SurveyState { idle, surveying, ended };
+
+// The status-line text of a program hint context 1000..1030; null for any
+// other context.
+const char* surveyHint(std::uint16_t context);
+
+// The texts the user is told.
+extern const char* const kAbandonQuestion;   // "Abandon this survey?"
+extern const char* const kNotEnoughAnswers;  // the warning before results
+extern const char* const kAllocationFailure; // "Memory allocation error, ..."
+extern const char* const kBankUnusable;      // QUINTAV.DAT missing or damaged
+
+class SurveyApp : public kvl::Application {
+  public:
+    SurveyApp();
+    ~SurveyApp() override;
+
+    void handleEvent(kvl::Event& event) override;
+    const char* getHint(std::uint16_t context) override;
+    const char* titleHint() override;
+
+    // Yes at once without a survey; otherwise asks "Abandon this survey?"
+    // and on Yes discards the survey.
+    bool confirmAbandon();
+    // The Survey Options dialog, then a new survey window of surveyLength
+    // questions.
+    void startSurvey();
+    // Runs the Survey Options dialog until it ends with something else than
+    // Help; whether it ended with OK.
+    bool chooseSurveyLength();
+    // Puts the End of Survey dialog on the desktop (not run modally).
+    void showEndOfSurvey();
+
+    SurveyWindow* surveyWindow() const { return surveyWindow_; }
+    kvl::Dialog* endDialog() const { return endDialog_; }
+    SurveyState surveyState() const;
+
+  protected:
+    // The program's commands; false for any other command.
+    bool handleCommand(std::uint16_t command);
+
+  private:
+    void menuBarOff();
+    void menuBarOn();
+    // End of questions or End survey: the End of Survey dialog when the
+    // answers give results, else the warning.
+    void endQuestions();
+    void returnToQuestions();
+    // Destroys the End of Survey dialog and the survey window, whichever
+    // exist, and repaints the desktop.
+    void discardSurvey();
+    bool surveying() const { return surveyWindow_ && !endDialogShown; }
+
+    SurveyWindow* surveyWindow_ = nullptr;
+    kvl::Dialog* endDialog_ = nullptr;
+};

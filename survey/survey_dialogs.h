@@ -1,0 +1,17 @@
+// The survey's two dialogs: Survey Options (the length of the next survey)
+// and End of Survey (what to do with the answers).
+#pragma once
+
+#include "toolkit/core/app.h"
+
+#include <cstdint>
+
+// The Survey Options dialog, centred, with the "Survey Length" group (Short,
+// Medium, Long; the one of surveyLength checked) and OK, Cancel and Help.
+// The caller runs it modally and destroys it.
+kvl::Dialog* makeSurveyOptionsDialog();
+
+// The End of Survey dialog, centred, with its six buttons and View The
+// Results focused. Esc in it asks for command 2 even while it is not run
+// modally.
+kvl::Dialog* makeEndOfSurveyDialog();
