@@ -7,6 +7,8 @@
 #include "toolkit/controls/status_line.h"
 #include "toolkit/services/message_box.h"
 
+#include "pc/pc.h"
+
 #include <new>
 
 using namespace kvl;
@@ -199,6 +201,22 @@ void SurveyApp::menuBarOff() {
 void SurveyApp::menuBarOn() {
     enableCommand(0);
     if (menuBar) menuBar->drawView();
+}
+
+void SurveyApp::getEvent(Event& event) {
+    // The toolkit turns a close into Exit, which a dialog would swallow.
+    if (pc::closeRequested() && dynamic_cast<Dialog*>(modalView)) {
+        pc::clearCloseRequest();
+        Event quit;
+        quit.what = ev::command;
+        quit.command = cm::quit;
+        putEvent(quit);
+        event = Event{};
+        event.what = ev::command;
+        event.command = cm::cancel;
+        return;
+    }
+    Application::getEvent(event);
 }
 
 void SurveyApp::handleEvent(Event& event) {

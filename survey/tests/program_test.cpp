@@ -241,16 +241,22 @@ TEST(SurveyProgram, ExitAsksOnlyWithASurvey) {
                                keys("F12") +                   // [2]
                                "close\n" +   // closing the window asks as Exit does
                                keys("F12") + // [3]
+                               "close\n" +   // a close in the question: asked again
+                               keys("F12") + // [4]
                                keys("y"));
-    ASSERT_EQ(log.size(), 4u);
+    ASSERT_EQ(log.size(), 5u);
     expectCommands(log[0], SurveyState::idle);
     EXPECT_TRUE(log[1].shows("Abandon this survey?"));
     expectCommands(log[2], SurveyState::surveying);
     EXPECT_TRUE(log[2].counterShows("Question 1 of 168"));
     EXPECT_TRUE(log[3].shows("Abandon this survey?"));
+    EXPECT_TRUE(log[4].shows("Abandon this survey?"));
+    expectCommands(log[4], SurveyState::surveying);
 
-    // Without a survey, Exit ends the program at once.
+    // Without a survey, Exit ends the program at once; so does a close of
+    // the window while the Survey Options dialog is shown.
     EXPECT_TRUE(runSurvey(keys("Esc") + keys("Alt+x")).empty());
+    EXPECT_TRUE(runSurvey("close\n").empty());
 }
 
 TEST(SurveyProgram, LengthChosenThenCancelledStaysForTheNextSurvey) {
