@@ -94,7 +94,7 @@ struct BoxKind {
 };
 constexpr BoxKind kBoxes[] = {
     {"~E~rror, Ok", mf::error | mf::okButton,
-     "The \x01picture file\x01 could not be read. The survey goes on without it."},
+     "The picture file could not be read. The survey goes on without it."},
     {"W~a~rning, Ok, Cancel", mf::warning | mf::okButton | mf::cancelButton,
      "Not every question has an answer yet. Show the results anyway?"},
     {"Confirmation, ~Y~es, No", mf::confirmation | mf::yesButton | mf::noButton,
@@ -167,8 +167,8 @@ ControlsWindow::ControlsWindow(Point windowOrigin)
     auto* group = new ControlGoup({336, 110}, {244, 146}, kBackground, 15, 10, 5, "Message box", 0);
     for (int k = 0; k < 5; ++k)
         group->insert(new RadioButton({8, 26 + 23 * k}, {228, 20}, kBackground, kRadio,
-                                      kBoxes[k].label, static_cast<std::uint16_t>(cmBoxKind + k), 0,
-                                      0));
+                                      kBoxes[k].label, static_cast<std::uint16_t>(cmBoxKind + k),
+                                      static_cast<std::uint16_t>(kHintKinds + k), 0));
     group->selectNext(true); // round to the first, which is the checked one
     radioGroup = group;
     insert(group);

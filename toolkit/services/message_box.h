@@ -25,7 +25,8 @@ inline constexpr std::uint16_t cancelButton = 0x0800; // "~C~ancel", command 2
 // Runs the box on the desktop and answers 4 Yes, 5 No, 3 Ok or 2 Cancel; 2
 // also for Esc and when the box cannot be built (a text longer than nine
 // lines, no desktop), in which case nothing is shown. The code 1 in the text
-// switches between its normal and its highlighted colour.
+// switches between its normal and its highlighted colour; the highlight is
+// the status line's background, so a passage between two codes 1 is hidden.
 std::uint16_t messageBox(std::string_view text, std::uint16_t options, std::string_view title = {});
 
 } // namespace kvl
