@@ -1,6 +1,7 @@
 // The scroll bar: value changes for keys, clicks, held presses and thumb
 // drags, the broadcasts that announce them, the geometry and the drawing.
 #include "toolkit/controls/scrollbar.h"
+#include "toolkit/controls/textscroller.h"
 #include "toolkit/core/tests/fixture.h"
 
 using namespace kvl;
@@ -168,6 +169,26 @@ TEST_F(ScrollBarTest, AHeldArrowLooksPressed) {
     EXPECT_EQ(s.watcher->samples.front(), 10u);
     EXPECT_EQ(s.watcher->samples.back(), 15u);
     EXPECT_LT(s.bar->value, 50);
+}
+
+TEST_F(ScrollBarTest, AScrollerRedrawingTheBarKeepsTheArrowPressed) {
+    useScript("down 606 255\nwait 600\nup 606 255\nkey Alt+x\n");
+    Scene s(0);
+    // Above the watcher: it redraws the bar before the watcher looks.
+    static const char* const lines[] = {"a", "b", "c", "d", "e", "f", "g", "h",    "i",
+                                        "j", "k", "l", "m", "n", "o", "p", nullptr};
+    auto* scroller =
+        new TextScroller({300, 20}, {290, 100}, 7, {15, 10, 0, 0, 0}, lines, nullptr, s.bar, 3, 0);
+    s.app.insert(scroller);
+    ASSERT_EQ(s.bar->maxValue, 16 - 5);
+    s.watcher->sampleAt = {601, 250};
+    s.run();
+    EXPECT_GE(s.bar->value, 2); // one step at once, one a tick after the pause
+    EXPECT_EQ(scroller->deltaY, s.bar->value);
+    ASSERT_GE(s.watcher->samples.size(), 3u);
+    EXPECT_EQ(s.watcher->samples.front(), 10u); // pressed, though the bar was redrawn
+    EXPECT_EQ(s.watcher->samples[s.watcher->samples.size() - 2], 10u);
+    EXPECT_EQ(s.watcher->samples.back(), 15u);
 }
 
 TEST_F(ScrollBarTest, HeldArrowRepeatsAfterTheDelay) {
