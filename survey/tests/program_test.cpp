@@ -204,6 +204,20 @@ TEST(SurveyProgram, EndingWithAnAreaUnansweredWarns) {
     EXPECT_FALSE(surveyInProgress);
 }
 
+TEST(SurveyProgram, PassingTheLastQuestionUnansweredWarns) {
+    // The warning comes while the window is still moving; Ok destroys it.
+    const auto log = runSurvey(keys("Alt+s") + keys("Enter") + keys("Right", 56) + //
+                               keys("F12") +                                       // [0]
+                               keys("o") +                                         //
+                               keys("F12") +                                       // [1]
+                               keys("Alt+x"));
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_TRUE(log[0].shows("You did not answer enough"));
+    EXPECT_EQ(log[0].position, 56);
+    EXPECT_EQ(log[0].answerAt(56), 0);
+    expectCommands(log[1], SurveyState::idle);
+}
+
 TEST(SurveyProgram, ReturnToQuestionsShowsTheLastQuestion) {
     const auto log = runSurvey(keys("Alt+s") + keys("Enter") + keys("3", 56) + //
                                keys("r") +     // Return To Questions
@@ -289,6 +303,7 @@ TEST(SurveyProgram, MenusAndHotKeys) {
     // it is the highlighted item (15 on 13) when the box opens.
     EXPECT_EQ(log[0].inkOf("ound", menuBox), 10);
     EXPECT_EQ(log[1].inkOf("ound", menuBox), 15);
+    EXPECT_EQ(log[1].inkOf("\xFB", menuBox), 15); // the check mark: sound is on
     // F10 highlights the entry used last (Options); the bar is plain again
     // once the menu is left.
     const pc::testkit::Region bar{0, 0, 639, 29};
@@ -340,5 +355,27 @@ TEST(SurveyProgram, UnusableQuestionBankIsToldInPlainWords) {
         EXPECT_FALSE(log[0].shows("Memory allocation")) << c.name;
         expectCommands(log[1], SurveyState::idle);
         fs::remove_all(dir);
+    }
+}
+
+TEST(SurveyProgram, HintsOfTheProgramsContexts) {
+    const struct {
+        std::uint16_t context;
+        const char* hint; // null: not one of the program's
+    } cases[] = {
+        {999, nullptr},
+        {1000, "Accesses program information & credits."},
+        {1004, ""},
+        {1015, ""},
+        {1021, "Select this if you're unsure or have no opinion on this activity."},
+        {1030, "View the various career families."},
+        {1031, nullptr},
+    };
+    for (const auto& c : cases) {
+        const char* hint = surveyHint(c.context);
+        if (!c.hint)
+            EXPECT_EQ(hint, nullptr) << c.context;
+        else
+            EXPECT_STREQ(hint, c.hint) << c.context;
     }
 }
