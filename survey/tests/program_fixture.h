@@ -168,9 +168,15 @@ inline std::vector<Checkpoint> runSurvey(const std::string& script, RunOptions o
 
 // "key <name>" lines.
 inline std::string keys(const std::string& name, int count = 1) {
-    std::string s = "key " + name;
-    if (count > 1) s += " " + std::to_string(count);
-    return s + "\n";
+    // Appended piece by piece: GCC 12 at -O3 warns about "literal" + string.
+    std::string s = "key ";
+    s += name;
+    if (count > 1) {
+        s += ' ';
+        s += std::to_string(count);
+    }
+    s += '\n';
+    return s;
 }
 
 } // namespace programtest
