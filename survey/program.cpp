@@ -13,7 +13,7 @@ void runProgram() {
 
 void runProgramWith(const std::function<SurveyApp*()>& makeApp) {
     // Puts back the video mode the program was started in when the run ends.
-    ScreenMode screenMode;
+    ScreenMode videoModeAtStart;
     setVideoMode(18, 0);
     gfxSetPage(1);
     gfxSetDac(0, 16, surveyPalette.data());
