@@ -117,6 +117,7 @@ class RecordingApp : public SurveyApp {
         c.soundEnabled = soundEnabled;
         c.tones = pc::testing::tones();
         c.screen = pc::testkit::pagePicture(0);
+        // SURVEY_TEST_SNAPS=<folder> keeps every checkpoint's screen for a look.
         if (const char* dir = std::getenv("SURVEY_TEST_SNAPS")) {
             static int n = 0;
             pc::testkit::savePng(pc::testkit::shownPicture(),
