@@ -2,66 +2,19 @@
 // mouse, the screen after closing them, the status line following the focus
 // and the highlight, and the buttons pressed every way there is.
 #include "pc/testkit/testkit.h"
+#include "toolkit/core/tests/gallery_run.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
-namespace fs = std::filesystem;
+using kvltest::GalleryRun;
 using pc::testkit::Picture;
 using pc::testkit::Region;
 
 namespace {
 
 const Region kStatus{0, 450, 639, 479};
-
-// One run of the gallery under a script, in a folder of its own that is kept
-// when a test fails.
-class GalleryRun {
-  public:
-    GalleryRun(const std::string& name, const std::string& script) {
-        dir_ = fs::temp_directory_path() /
-               ("gallery-controls-" + name + "-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        std::ofstream(dir_ / "script.txt") << script;
-        const char* bin = std::getenv("DISK_BIN");
-        const fs::path program = fs::absolute(fs::path(bin ? bin : "bin") / "gallery");
-        const std::string command = "cd '" + dir_.string() +
-                                    "' && PC_VIDEO=headless PC_SCRIPT=script.txt '" +
-                                    program.string() + "' > output.txt 2>&1";
-        const int raw = std::system(command.c_str());
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-    GalleryRun(const GalleryRun&) = delete;
-    GalleryRun& operator=(const GalleryRun&) = delete;
-    ~GalleryRun() {
-        if (!::testing::Test::HasFailure()) fs::remove_all(dir_);
-    }
-
-    Picture shot(const std::string& name) const {
-        auto picture = pc::testkit::loadPng((dir_ / name).string());
-        if (!picture) {
-            ADD_FAILURE() << "no snapshot " << name;
-            return {};
-        }
-        return *picture;
-    }
-    bool shows(const std::string& name, const std::string& text, Region region = {}) const {
-        const Picture picture = shot(name);
-        return picture.width && pc::testkit::findText(picture, text, 16, region).has_value();
-    }
-
-    int status = -1;
-
-  private:
-    fs::path dir_;
-};
 
 int differingPixels(const Picture& a, const Picture& b) {
     if (a.pixels.size() != b.pixels.size()) return -1;

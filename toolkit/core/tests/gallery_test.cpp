@@ -1,63 +1,16 @@
 // End to end: the gallery program run under input scripts, its snapshots
 // read back with the screen-text finder.
-#include "pc/testkit/testkit.h"
+#include "pc/testkit/script_run.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
-namespace fs = std::filesystem;
-using pc::testkit::findText;
-using pc::testkit::loadPng;
-
-namespace {
-
-struct GalleryRun {
-    int status = -1;
-    fs::path dir;
-    GalleryRun() = default;
-    GalleryRun(const GalleryRun&) = delete;
-    GalleryRun& operator=(const GalleryRun&) = delete;
-    ~GalleryRun() {
-        // What a failed test ran is kept for a look.
-        if (!dir.empty() && !::testing::Test::HasFailure()) fs::remove_all(dir);
-    }
-    std::optional<pc::testkit::Found> find(const std::string& snap, const std::string& text) const {
-        auto picture = loadPng((dir / snap).string());
-        if (!picture) {
-            ADD_FAILURE() << "no snapshot " << snap;
-            return std::nullopt;
-        }
-        return findText(*picture, text, 16);
-    }
-};
-
-// Runs the gallery in a fresh folder with the script; snapshots land there.
-void runGallery(GalleryRun& run, const std::string& name, const std::string& script) {
-    run.dir = fs::temp_directory_path() / ("gallery-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(run.dir);
-    fs::create_directories(run.dir);
-    std::ofstream(run.dir / "script.txt") << script;
-    const char* bin = std::getenv("DISK_BIN");
-    const fs::path program = fs::absolute(fs::path(bin ? bin : "bin") / "gallery");
-    const std::string command = "cd '" + run.dir.string() +
-                                "' && PC_VIDEO=headless PC_SCRIPT=script.txt '" + program.string() +
-                                "' > output.txt 2>&1";
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-
-} // namespace
+using pc::testkit::ScriptRun;
 
 TEST(Gallery, WindowsMoveZoomAndClose) {
-    GalleryRun run;
-    runGallery(run, "windows", R"(wait 100
+    ScriptRun run("gallery", "windows", R"(wait 100
 snap start.png
 key F6
 key Right 3
@@ -110,8 +63,7 @@ key Alt+x
 }
 
 TEST(Gallery, DialogsEndWithEscAndEnter) {
-    GalleryRun run;
-    runGallery(run, "dialogs", R"(key F4
+    ScriptRun run("gallery", "dialogs", R"(key F4
 wait 100
 snap dialog.png
 key Esc
@@ -130,8 +82,7 @@ snap accepted.png
 }
 
 TEST(Gallery, TheWindowCloseButtonQuits) {
-    GalleryRun run;
-    runGallery(run, "close", "key F3\nwait 100\nsnap opened.png\nclose\n");
+    ScriptRun run("gallery", "close", "key F3\nwait 100\nsnap opened.png\nclose\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.find("opened.png", "Window 3"));
 }
