@@ -375,6 +375,12 @@ class SdlBackend final : public Backend {
             keyDown(e.key.keysym, input);
             break;
         case SDL_TEXTINPUT: {
+            // X11 types the letter of Alt+X or the digit of Ctrl+1 too; the
+            // BIOS gave the key's own code only, which keyDown sent.
+            if (dropText_) {
+                dropText_ = false;
+                break;
+            }
             const auto* p = reinterpret_cast<const unsigned char*>(e.text.text);
             while (*p) {
                 const std::uint8_t c = keys::cp437FromUnicode(nextCodePoint(p));
@@ -418,6 +424,7 @@ class SdlBackend final : public Backend {
             toggleFullscreen();
             return;
         }
+        dropText_ = alt || ctrl;
         const std::uint8_t scan = pcScan(ks.scancode, numLock);
         if (!scan) return;
         const keys::Key* key = keys::byScan(scan);
@@ -500,6 +507,7 @@ class SdlBackend final : public Backend {
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
     std::uint8_t pendingScan_ = 0;
+    bool dropText_ = false; // the text of an Alt or Ctrl key that follows
     bool audioTried_ = false;
     SDL_AudioDeviceID audio_ = 0;
     std::atomic<unsigned> hz_{0};

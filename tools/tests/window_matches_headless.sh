@@ -18,12 +18,14 @@ for tool in Xvfb xdotool xwd convert compare; do
 done
 
 # What both runs do.
-keys=(Right Right Down Down Down a b c BackSpace d)
+# Alt+x gives the BIOS code 0x2D00 alone, which pcdemo does not type.
+keys=(Right Right Down Down Down a b c BackSpace d alt+x)
 clicks=("100 400" "600 200")
 {
   for k in "${keys[@]}"; do
     case $k in
       BackSpace) echo "key Backspace" ;;
+      alt+x) echo "key Alt+x" ;;
       [a-z]) echo "key $k" ;;
       *) echo "key $k" ;;
     esac
