@@ -159,7 +159,7 @@ Canvas drawTitle() {
         "Drops rain into the columns of the board.",
         "Grab the run of like drops at the bottom of a",
         "column and throw it up into another column.",
-        "Five or more alike in a row vanish and score.",
+        "Five or more alike in a column vanish and score.",
         "Keep every column clear of the bottom row!",
     };
     int y = 184;
@@ -194,7 +194,7 @@ Canvas drawField() {
     drawText(c, 464, 20, "F10  ENDS THE GAME", kLightGrey, small);
     drawText(c, 464, 32, "S    SOUND ON/OFF", kLightGrey, small);
     drawText(c, 464, 44, "ESC  QUITS", kLightGrey, small);
-    drawText(c, 464, 60, "FIVE ALIKE IN A ROW", kYellow, small);
+    drawText(c, 464, 60, "5 ALIKE IN A COLUMN", kYellow, small);
     drawText(c, 464, 70, "VANISH AND SCORE", kYellow, small);
     drawShadowText(c, 462, 106, "SCORE", kWhite, kBlack, {1, 1, true, 1});
     well(c, 458, 118, 621, 145);
