@@ -979,6 +979,9 @@ void Machine::Impl::endPrinterJob() {
 
 bool printerPut(std::uint8_t byte) {
     Machine::Impl& m = current();
+    // errno tells the caller that a write failed, so a success leaves it as
+    // it was (starting a piped command sets it while searching PATH).
+    const int callerErrno = errno;
     for (;;) {
         int err = 0;
         int code = 0;
@@ -988,6 +991,7 @@ bool printerPut(std::uint8_t byte) {
             const ssize_t n = write(m.printerFd, &byte, 1);
             if (n == 1) {
                 m.lastPrinterUs = m.nowUs();
+                errno = callerErrno;
                 return true;
             }
             err = n < 0 ? errno : EIO;
@@ -1003,6 +1007,7 @@ bool printerPut(std::uint8_t byte) {
         case CriticalAction::Retry:
             continue;
         case CriticalAction::Ignore:
+            errno = callerErrno;
             return true;
         case CriticalAction::Abort:
             speakerOff();

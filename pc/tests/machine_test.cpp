@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -372,8 +373,15 @@ TEST(Printer, APipedJobReachesTheCommandWhenItEnds) {
     fs::remove(out);
     s.printer = "|dd status=none of=" + out.string();
     HeadlessMachine m(s);
+    // Callers learn of a failure from errno alone: finding the command on a
+    // PATH with misses must not leave it set.
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", ("/nonexistent:" + path).c_str(), 1);
+    errno = 0;
     for (char c : std::string("page one\f"))
         EXPECT_TRUE(pc::printerPut(static_cast<std::uint8_t>(c)));
+    EXPECT_EQ(errno, 0);
+    setenv("PATH", path.c_str(), 1);
     pc::printerEndJob();
     EXPECT_EQ(slurp(out), "page one\f");
 }
