@@ -118,6 +118,14 @@ void Application::noticeCloseRequest() {
     // Exit command would.
     if (!pc::closeRequested()) return;
     pc::clearCloseRequest();
+    // A dialog being run takes no quit: it is cancelled first, and the quit
+    // reaches the loop that ran it.
+    if (dynamic_cast<Dialog*>(modalView)) {
+        Event cancel;
+        cancel.what = ev::command;
+        cancel.command = cm::cancel;
+        putEvent(cancel);
+    }
     Event quit;
     quit.what = ev::command;
     quit.command = cm::quit;

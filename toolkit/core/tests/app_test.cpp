@@ -134,6 +134,21 @@ TEST_F(AppTest, QuitAndTheWindowCloseButtonEndTheLoop) {
     EXPECT_FALSE(pc::closeRequested());
 }
 
+TEST_F(AppTest, TheWindowCloseButtonCancelsARunningDialogAndThenQuits) {
+    useScript("close\n");
+    TestApp app;
+    auto* desk = new Desktop({0, 0}, {640, 480}, 5);
+    desktop = desk;
+    app.insert(desk);
+    auto* d = new Dialog({0, 0}, {200, 120}, 11, "Question", kColours);
+    EXPECT_EQ(desk->execView(d), cm::cancel);
+    destroyView(d);
+    Event next;
+    app.getEvent(next); // the quit is still to come
+    EXPECT_EQ(next.what, ev::command);
+    EXPECT_EQ(next.command, cm::quit);
+}
+
 TEST_F(AppTest, DialogsEndWithEscEnterOrACommand) {
     struct Case {
         const char* script;

@@ -85,4 +85,7 @@ TEST(Gallery, TheWindowCloseButtonQuits) {
     ScriptRun run("gallery", "close", "key F3\nwait 100\nsnap opened.png\nclose\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.find("opened.png", "Window 3"));
+    // Also while a dialog is up: the dialog is cancelled, then the program ends.
+    ScriptRun inDialog("gallery", "close-dialog", "key F4\nwait 100\nclose\n");
+    EXPECT_EQ(inDialog.status, 0);
 }
