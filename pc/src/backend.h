@@ -43,6 +43,19 @@ class Backend {
     virtual std::string error() const = 0;
 };
 
+// A mode of fewer rows is shown stretched over the window's 480 logical
+// rows. A logical row belongs to the mode row under its centre, and the
+// pointer is put on a mode row through the logical row under that row's
+// centre, so a position the driver sets reads back unchanged.
+inline int modeRowOfLogical(int logicalY, int modeHeight) {
+    if (modeHeight <= 0 || modeHeight == 480) return logicalY;
+    return (2 * logicalY + 1) * modeHeight / 960;
+}
+inline int logicalRowOfMode(int y, int modeHeight) {
+    if (modeHeight <= 0 || modeHeight == 480) return y;
+    return (2 * y + 1) * 480 / (2 * modeHeight);
+}
+
 std::unique_ptr<Backend> makeHeadlessBackend();
 std::unique_ptr<Backend> makeNoneBackend();
 // Null when this build has no SDL backend.

@@ -338,8 +338,7 @@ class SdlBackend final : public Backend {
 
     void warpMouse(int x, int y) override {
         if (!window_ || !renderer_) return;
-        const float ly =
-            height_ == 480 ? static_cast<float>(y) : static_cast<float>(y) * 480.0f / height_;
+        const float ly = static_cast<float>(logicalRowOfMode(y, height_));
         int wx = 0, wy = 0;
         SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, ly + 0.5f, &wx, &wy);
         SDL_WarpMouseInWindow(window_, wx, wy);
@@ -354,10 +353,7 @@ class SdlBackend final : public Backend {
         SDL_RenderPresent(renderer_);
     }
 
-    int modeY(int logicalY) const {
-        if (height_ == 480 || height_ == 0) return logicalY;
-        return logicalY * height_ / 480;
-    }
+    int modeY(int logicalY) const { return modeRowOfLogical(logicalY, height_); }
 
     void handle(const SDL_Event& e, HostInput& input) {
         switch (e.type) {
