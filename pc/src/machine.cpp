@@ -731,7 +731,8 @@ void Machine::Impl::moveMouse(int x, int y, bool report) {
         ++pointerVersion;
         if (report && mousePresent && mouseHandler && (handlerMask & kMouseMoved) && !inHandler) {
             inHandler = true;
-            mouseHandler(kMouseMoved, mouseButtons, mouseX, mouseY);
+            auto handler = mouseHandler; // the handler may replace itself
+            handler(kMouseMoved, mouseButtons, mouseX, mouseY);
             inHandler = false;
         }
     }

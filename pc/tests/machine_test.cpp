@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using pc::testing::HeadlessMachine;
@@ -191,6 +194,23 @@ TEST(Mouse, HandlerSeesPressesAndReleasesItAskedFor) {
     auto s = pc::mouseState();
     EXPECT_EQ(s.x, 10);
     EXPECT_EQ(s.buttons, 0);
+}
+
+TEST(Mouse, AHandlerMayReplaceItselfWhileItRuns) {
+    HeadlessMachine m("move 10 10\nclick 20 20\nmove 30 30\n");
+    pc::setVideoMode(pc::kVgaMode);
+    ASSERT_TRUE(pc::mouseReset());
+    std::vector<std::string> calls;
+    std::function<void(const std::string&)> install = [&](const std::string& name) {
+        pc::mouseSetHandler(
+            pc::kMouseMoved | pc::kLeftPressed, [&, name](std::uint16_t condition, int, int, int) {
+                install(name + "+"); // destroys this handler's copy
+                calls.push_back(name + (condition == pc::kMouseMoved ? " move" : " press"));
+            });
+    };
+    install("h");
+    EXPECT_THROW(for (;;) pc::idle(), pc::ScriptEnded);
+    EXPECT_EQ(calls, (std::vector<std::string>{"h move", "h+ move", "h++ press", "h+++ move"}));
 }
 
 TEST(Mouse, PositionStaysInTheRangeAndTheCounterHidesThePointer) {
