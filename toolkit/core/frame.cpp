@@ -183,7 +183,10 @@ bool Frame::trackBox(Box box, bool titleBandCounts) {
         drawn = inside;
         inside = (box == Box::close ? hitCloseBox(p.x, p.y) : hitZoomBox(p.x, p.y)) ||
                  (titleBandCounts && inTitleBand(p));
-        if (e.what == ev::mouse && (e.condition & mb::leftReleased)) break;
+        // The release ends it; so does a pointer report with the button up,
+        // should the release have been lost to a queue full of keys.
+        if (e.what == ev::mouse ? (e.condition & mb::leftReleased) != 0 : !(e.buttons & mb::left))
+            break;
     }
     return inside;
 }

@@ -145,6 +145,27 @@ TEST_F(WindowTest, CloseBoxClosesOnlyWhenReleasedOnIt) {
     EXPECT_EQ(s.desk->draws, 1);
 }
 
+TEST_F(WindowTest, ACloseBoxPressWhoseReleaseWasLostEndsWithTheButtonUp) {
+    useScript("wait 1000\n");
+    Scene s;
+    // Keys fill the queue while the box is held: the release finds no room.
+    Event key;
+    key.what = ev::key;
+    key.keyCode = 0x1E61;
+    for (int i = 0; i < EventQueue::capacity; ++i)
+        putEvent(key);
+    Event press;
+    press.what = ev::mouse;
+    press.condition = mb::leftPressed;
+    press.buttons = mb::left;
+    press.where = {116, 117};
+    pc::testing::hostMouseMove(116, 117);
+    s.w->frame->handleEvent(press); // the button is up: returns
+    EXPECT_EQ(press.what, ev::command);
+    EXPECT_EQ(press.command, cm::close);
+    EXPECT_EQ(eventQueue().count(), EventQueue::capacity); // the keys stay
+}
+
 TEST_F(WindowTest, ZoomTwiceReturnsAndResizingClearsZoomed) {
     Scene s;
     s.w->zoom();
