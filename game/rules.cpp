@@ -317,7 +317,10 @@ void Game::endGame(int c) {
     host_.endBusy();
     host_.waitSeconds(4);
     host_.setInputState(InputState::NameEntry);
-    host_.offerScore(static_cast<std::uint32_t>(score), levelIndex + 1);
+    // A level table with negative base points can drive the score below 0;
+    // offered as it stands it would read as a huge unsigned number and top
+    // the table, so it counts as no score.
+    host_.offerScore(static_cast<std::uint32_t>(score > 0 ? score : 0), levelIndex + 1);
     view_.showBest(host_.readBest());
 }
 

@@ -472,5 +472,20 @@ TEST(Start, SilentWithSoundOff) {
     EXPECT_TRUE(t.host.tones.empty());
 }
 
+TEST(GameOver, ANegativeScoreIsOfferedAsNoScore) {
+    // Negative base points in a hand-edited level table can drive the score
+    // below zero; it must not reach the table as a huge number.
+    for (std::int32_t score : {-5, 0, 7}) {
+        Table t;
+        t.playing(3, 3);
+        t.setBoard({"", "", "ABCABCABCABCA"});
+        t.game.score = score;
+        t.game.endGame(2);
+        ASSERT_EQ(t.host.offers.size(), 1u) << score;
+        EXPECT_EQ(t.host.offers[0].score, static_cast<std::uint32_t>(score > 0 ? score : 0))
+            << score;
+    }
+}
+
 } // namespace
 } // namespace game
