@@ -799,15 +799,18 @@ bool mouseVisible() {
 MouseState mouseState() {
     Machine::Impl& m = current();
     m.pump();
-    if (!m.mousePresent) return {};
-    MouseState s{m.mouseX, m.mouseY, m.mouseButtons};
+    // Without a driver the answer is all zeros, and a poll loop still waits.
+    auto read = [&m] {
+        return m.mousePresent ? MouseState{m.mouseX, m.mouseY, m.mouseButtons} : MouseState{};
+    };
+    MouseState s = read();
     // Polled again with nothing new: wait for input or the next tick.
     const MouseState& last = m.lastMousePoll;
     const bool same = s.x == last.x && s.y == last.y && s.buttons == last.buttons;
     if (!m.nested() && same && m.lastMousePollSerial == m.inputSerial &&
         m.lastMousePollTick == m.currentTick()) {
         m.idleWait();
-        s = {m.mouseX, m.mouseY, m.mouseButtons};
+        s = read();
     }
     m.lastMousePoll = s;
     m.lastMousePollTick = m.currentTick();

@@ -240,11 +240,16 @@ TEST(Mouse, PositionStaysInTheRangeAndTheCounterHidesThePointer) {
 }
 
 TEST(Mouse, NoDriverWhenTheSettingSaysSo) {
-    auto s = pc::testing::headlessSettings();
+    auto s = pc::testing::headlessSettings("wait 1000\nmove 5 5\n");
     s.mouse = false;
     HeadlessMachine m(s);
     EXPECT_FALSE(pc::mouseReset());
     EXPECT_FALSE(pc::mouseVisible());
+    // Polling a missing driver still lets time pass instead of spinning.
+    const std::uint32_t start = pc::ticks();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(pc::mouseState().x, 0);
+    EXPECT_GT(pc::ticks(), start);
 }
 
 TEST(Mouse, ThePointerIsNeverDrawnIntoAPage) {
