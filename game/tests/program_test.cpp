@@ -27,7 +27,13 @@ using testing::TempDir;
 // The picture of a library entry as colour indices.
 gfx::PcxImage picture(const char* name) {
     const auto lib = load(fs::path(bin()) / "globrain.dat");
-    return *gfx::decodePcx(*gfx::findImage(lib, name));
+    const auto entry = gfx::findImage(lib, name);
+    const auto image = entry ? gfx::decodePcx(*entry) : std::nullopt;
+    if (!image) {
+        ADD_FAILURE() << "no picture " << name << " in " << bin() << "/globrain.dat";
+        return {};
+    }
+    return *image;
 }
 
 struct StartUp : ::testing::Test {
