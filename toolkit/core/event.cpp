@@ -1,6 +1,7 @@
 #include "toolkit/core/event.h"
 
 #include "pc/pc.h"
+#include "toolkit/core/globals.h"
 #include "toolkit/core/view.h"
 
 #include <cctype>
@@ -257,7 +258,8 @@ void installInput() {
     flushEvents();
     pc::setTickHook(tickHook);
     int buttons = 0;
-    gMouseFound = pc::mouseReset(&buttons);
+    // A mouse the user turned off counts as none (setVideoMode resets it).
+    gMouseFound = pc::mouseReset(&buttons) && !mouseOff;
     if (gMouseFound) {
         pc::mouseSetHandler(0x7E, [](std::uint16_t condition, int b, int x, int y) {
             mouseHandler()(condition, b, x, y);

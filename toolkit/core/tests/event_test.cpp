@@ -220,9 +220,18 @@ TEST_F(InputTest, TheMouseHandlerQueuesPressesWithTheDoubleFlag) {
 TEST_F(InputTest, NoMouseMeansNoMouseEvents) {
     mouseOff = true;
     setVideoMode(18, 0);
+    pc::testing::hostMouseMove(120, 80);
     pc::testing::hostMouseButton(1, true);
     EXPECT_EQ(eventQueue().count(), 0);
     EXPECT_FALSE(pc::mouseVisible());
+    // Nor does the mouse the user turned off show through the pointer
+    // reports, which menus follow while a button is held.
+    EXPECT_FALSE(mouseFound());
+    Event e;
+    takeEvent(e);
+    EXPECT_EQ(e.what, ev::nothing);
+    EXPECT_EQ(e.buttons, 0);
+    EXPECT_EQ(e.where, Point(0, 0));
 }
 
 TEST_F(InputTest, PointerCounterCallsTheDriverOnceEachWay) {
