@@ -264,6 +264,9 @@ void Machine::Impl::sleepUntil(std::uint64_t us) {
     if (us <= now) return;
     const std::uint64_t ms = (us - now + 999) / 1000;
     backend->wait(static_cast<int>(std::min<std::uint64_t>(ms, 1000)));
+    // Whatever woke the wait is fetched by the next pump: left pending, it
+    // would end every wait at once until the poll interval has passed.
+    lastPollUs = 0;
 }
 
 // ================================================================ the pump
@@ -299,7 +302,6 @@ void Machine::Impl::idleWait() {
         advanceTo(std::max(until, now + 1));
     } else {
         sleepUntil(until);
-        lastPollUs = 0; // whatever woke the wait is fetched at once
         pump();
     }
 }
