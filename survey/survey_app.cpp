@@ -203,22 +203,6 @@ void SurveyApp::menuBarOn() {
     if (menuBar) menuBar->drawView();
 }
 
-void SurveyApp::getEvent(Event& event) {
-    // The toolkit turns a close into Exit, which a dialog would swallow.
-    if (pc::closeRequested() && dynamic_cast<Dialog*>(modalView)) {
-        pc::clearCloseRequest();
-        Event quit;
-        quit.what = ev::command;
-        quit.command = cm::quit;
-        putEvent(quit);
-        event = Event{};
-        event.what = ev::command;
-        event.command = cm::cancel;
-        return;
-    }
-    Application::getEvent(event);
-}
-
 void SurveyApp::handleEvent(Event& event) {
     if (event.what == ev::command && event.command == cm::quit && !confirmAbandon()) {
         clearEvent(event);

@@ -35,9 +35,6 @@ class SurveyApp : public kvl::Application {
     SurveyApp();
     ~SurveyApp() override;
 
-    // A close of the program's window while a dialog runs cancels the
-    // dialog first; the close then acts as Exit.
-    void getEvent(kvl::Event& event) override;
     void handleEvent(kvl::Event& event) override;
     const char* getHint(std::uint16_t context) override;
     const char* titleHint() override;
