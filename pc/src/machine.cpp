@@ -415,7 +415,7 @@ void Machine::Impl::buildFrame(bool withPointer) {
         std::memcpy(dst + i, &two, sizeof two);
     }
     if (n & 1) dst[n - 1] = lut[src[n - 1] & 15];
-    if (!withPointer || !mousePresent || mouseCounter != 0) return;
+    if (!withPointer || !pointerShown()) return;
     // The driver's pointer: screen mask AND, cursor mask XOR, on the colour
     // index of the picture below it.
     for (int row = 0; row < 16; ++row) {
@@ -730,7 +730,8 @@ void Machine::Impl::moveMouse(int x, int y, bool report) {
     if (x != mouseX || y != mouseY) {
         mouseX = x;
         mouseY = y;
-        ++pointerVersion;
+        // A hidden pointer's moves change no picture, so they present none.
+        if (pointerShown()) ++pointerVersion;
         if (report && mousePresent && mouseHandler && (handlerMask & kMouseMoved) && !inHandler) {
             inHandler = true;
             auto handler = mouseHandler; // the handler may replace itself
@@ -782,20 +783,17 @@ bool mouseReset(int* buttons) {
 void mouseShow() {
     Machine::Impl& m = current();
     if (!m.mousePresent) return;
-    if (m.mouseCounter < 0) ++m.mouseCounter;
-    ++m.pointerVersion;
+    if (m.mouseCounter < 0 && ++m.mouseCounter == 0) ++m.pointerVersion;
 }
 
 void mouseHide() {
     Machine::Impl& m = current();
     if (!m.mousePresent) return;
-    --m.mouseCounter;
-    ++m.pointerVersion;
+    if (m.mouseCounter-- == 0) ++m.pointerVersion;
 }
 
 bool mouseVisible() {
-    Machine::Impl& m = current();
-    return m.mousePresent && m.mouseCounter == 0;
+    return current().pointerShown();
 }
 
 MouseState mouseState() {

@@ -55,7 +55,7 @@ struct Machine::Impl final : HostInput {
     std::vector<std::uint8_t> presentedPage;
     std::vector<std::uint32_t> frame;
     unsigned presentedPalette = ~0u;
-    unsigned pointerVersion = 0, presentedPointer = ~0u;
+    unsigned pointerVersion = 0, presentedPointer = ~0u; // counts changes of the shown pointer
     int presentedVisible = -1;
     std::uint64_t lastPresentCheckUs = 0;
     std::uint64_t lastFullCompareUs = 0;
@@ -83,6 +83,7 @@ struct Machine::Impl final : HostInput {
     // ---- mouse
     bool mousePresent = false;
     int mouseCounter = -1;
+    bool pointerShown() const { return mousePresent && mouseCounter == 0; }
     int mouseX = 320, mouseY = 240, mouseButtons = 0;
     int rangeMinX = 0, rangeMaxX = 639, rangeMinY = 0, rangeMaxY = 479;
     int hotX = 0, hotY = 0;
