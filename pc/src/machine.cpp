@@ -297,10 +297,11 @@ void Machine::Impl::idleWait() {
     const std::uint64_t now = nowUs();
     std::uint64_t until = timeOfTick(currentTick() + 1);
     if (waiting) until = std::min(until, std::max(waitUntilUs, now));
-    if (framesWanted) presentIfChanged();
     if (virtualClock) {
+        if (framesWanted) presentIfChanged();
         advanceTo(std::max(until, now + 1));
     } else {
+        presentBeforeWait(until);
         sleepUntil(until);
         pump();
     }
@@ -434,14 +435,27 @@ void Machine::Impl::buildFrame(bool withPointer) {
     }
 }
 
+bool Machine::Impl::pictureStateChanged() const {
+    return presentedPalette != paletteVersion || presentedPointer != pointerVersion ||
+           presentedVisible != visible || presentedPage.size() != pages[visible].size();
+}
+
+void Machine::Impl::presentBeforeWait(std::uint64_t& until) {
+    constexpr std::uint64_t kFrameUs = 16000;
+    if (!framesWanted) return;
+    if (!framePresented || nowUs() - lastPresentUs >= kFrameUs) {
+        presentIfChanged();
+    } else if (pagesTouched || pictureStateChanged()) {
+        until = std::min(until, lastPresentUs + kFrameUs);
+    }
+}
+
 void Machine::Impl::presentIfChanged() {
     const std::uint64_t now = nowUs();
     lastPresentCheckUs = now;
     if (!pictureOpen || width == 0) return;
     const std::vector<std::uint8_t>& shown = pages[visible];
-    const bool stateChanged = presentedPalette != paletteVersion ||
-                              presentedPointer != pointerVersion || presentedVisible != visible ||
-                              presentedPage.size() != shown.size();
+    const bool stateChanged = pictureStateChanged();
     // Pages change only through pointers from page(); without such a call
     // the comparison is skipped, except once a second for a writer that kept
     // its pointer.
@@ -468,6 +482,7 @@ void Machine::Impl::presentIfChanged() {
         }
     }
     framePresented = true;
+    lastPresentUs = now;
 }
 
 bool videoModeAvailable(int mode, int pages) {
@@ -675,11 +690,9 @@ void delayMs(unsigned ms) {
         m.pump();
         const std::uint64_t now = m.nowUs();
         if (now >= until) break;
-        // A short pause between frames of an animation presents at most
-        // about 60 times a second; a longer one shows the picture at once.
-        if (m.framesWanted && (until - now >= 16000 || now - m.lastPresentCheckUs >= 16000))
-            m.presentIfChanged();
-        m.sleepUntil(std::min(until, m.timeOfTick(m.currentTick() + 1)));
+        std::uint64_t wake = std::min(until, m.timeOfTick(m.currentTick() + 1));
+        m.presentBeforeWait(wake);
+        m.sleepUntil(wake);
     }
 }
 

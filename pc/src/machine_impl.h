@@ -58,6 +58,7 @@ struct Machine::Impl final : HostInput {
     unsigned pointerVersion = 0, presentedPointer = ~0u; // counts changes of the shown pointer
     int presentedVisible = -1;
     std::uint64_t lastPresentCheckUs = 0;
+    std::uint64_t lastPresentUs = 0; // when a frame last went to the window
     std::uint64_t lastFullCompareUs = 0;
     bool pagesTouched = true; // page() was called since the last comparison
     std::uint64_t lastPollUs = 0;
@@ -66,6 +67,11 @@ struct Machine::Impl final : HostInput {
 
     void resetPalette();
     void presentIfChanged();
+    bool pictureStateChanged() const;
+    // Before a wait of the real clock: presents what changed, at most about
+    // 60 times a second; a change that must wait its turn shortens the wait
+    // (until) to that turn.
+    void presentBeforeWait(std::uint64_t& until);
     void buildFrame(bool withPointer);
     std::uint32_t rgbOf(int index) const;
 
