@@ -15,8 +15,8 @@ work=$(mktemp -d)
 trap 'kill ${pid:-} ${xvfb_pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 
 exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+xvfb_pid=$! # this server's own pid, not another run's
 read -r -t 20 display <&3
-xvfb_pid=$(pgrep -n -f "Xvfb -displayfd")
 export DISPLAY=":$display" PC_VIDEO=sdl SDL_AUDIODRIVER=dummy
 export PC_FIRST_FRAME_LOG=$work/first-frame
 

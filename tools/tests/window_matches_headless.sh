@@ -43,9 +43,10 @@ if [[ $status -ne 124 ]]; then
 fi
 
 # A private X server; -displayfd picks a free display number.
+# $! is this server's own pid: a search by name could find another run's.
 exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+xvfb_pid=$!
 read -r -t 20 display <&3 || { echo "FAIL: Xvfb did not start"; exit 1; }
-xvfb_pid=$(pgrep -n -f "Xvfb -displayfd") || true
 export DISPLAY=":$display"
 cleanup() {
   [[ -n "${demo_pid:-}" ]] && kill "$demo_pid" 2>/dev/null || true
