@@ -13,7 +13,7 @@
 namespace pc {
 namespace {
 
-std::uint8_t pcScan(SDL_Scancode sc, bool numLock) {
+std::uint8_t pcScan(SDL_Scancode sc, bool keypadTypes) {
     switch (sc) {
     case SDL_SCANCODE_A:
         return 0x1E;
@@ -175,8 +175,8 @@ std::uint8_t pcScan(SDL_Scancode sc, bool numLock) {
         return 0x4E;
     case SDL_SCANCODE_KP_ENTER:
         return 0x1C;
-    // The keypad's digits: with Num Lock they type (the BIOS keeps the
-    // keypad scan code), without it they are the grey keys.
+    // The keypad's digits: when they type (the BIOS keeps the keypad scan
+    // code), and otherwise as the grey keys.
     case SDL_SCANCODE_KP_1:
         return 0x4F;
     case SDL_SCANCODE_KP_2:
@@ -186,7 +186,7 @@ std::uint8_t pcScan(SDL_Scancode sc, bool numLock) {
     case SDL_SCANCODE_KP_4:
         return 0x4B;
     case SDL_SCANCODE_KP_5:
-        return numLock ? 0x4C : 0;
+        return keypadTypes ? 0x4C : 0;
     case SDL_SCANCODE_KP_6:
         return 0x4D;
     case SDL_SCANCODE_KP_7:
@@ -214,6 +214,13 @@ void preferSoftwareRendering() {
 
 bool isKeypadDigit(SDL_Scancode sc) {
     return (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_0) || sc == SDL_SCANCODE_KP_PERIOD;
+}
+
+// The character a keypad digit key types (isKeypadDigit).
+char keypadChar(SDL_Scancode sc) {
+    if (sc == SDL_SCANCODE_KP_PERIOD) return '.';
+    if (sc == SDL_SCANCODE_KP_0) return '0';
+    return static_cast<char>('1' + (sc - SDL_SCANCODE_KP_1));
 }
 
 std::uint8_t biosShift(SDL_Keymod mod) {
@@ -420,8 +427,12 @@ class SdlBackend final : public Backend {
             toggleFullscreen();
             return;
         }
-        dropText_ = alt || ctrl;
-        const std::uint8_t scan = pcScan(ks.scancode, numLock);
+        // The keypad's digits type with Num Lock or Shift, not both. Their
+        // code is made here: X11 sends no text for some of these states.
+        const bool keypad = isKeypadDigit(ks.scancode);
+        const bool keypadTypes = keypad && numLock != shift;
+        dropText_ = alt || ctrl || keypad;
+        const std::uint8_t scan = pcScan(ks.scancode, keypadTypes);
         if (!scan) return;
         const keys::Key* key = keys::byScan(scan);
         if (!key) return;
@@ -436,8 +447,11 @@ class SdlBackend final : public Backend {
             pendingScan_ = 0;
             return;
         }
-        const bool typesText = key->typesText || (isKeypadDigit(ks.scancode) && numLock);
-        if (typesText) {
+        if (keypadTypes) {
+            input.key(static_cast<std::uint16_t>(scan << 8 | keypadChar(ks.scancode)));
+            return;
+        }
+        if (key->typesText) {
             pendingScan_ = scan; // the character follows as text input
             return;
         }
