@@ -3,6 +3,7 @@
 #include "pc/testkit/testkit.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -409,4 +410,20 @@ TEST(Printer, APipedJobReachesTheCommandWhenItEnds) {
     setenv("PATH", path.c_str(), 1);
     pc::printerEndJob();
     EXPECT_EQ(slurp(out), "page one\f");
+}
+
+TEST(Printer, ThePrintCommandDoesNotInheritAnIgnoredSigpipe) {
+    const fs::path script = scratch("print-command.sh"), out = scratch("sigign.txt");
+    std::ofstream(script) << "#!/bin/sh\ncat >/dev/null\ngrep SigIgn /proc/$$/status >" +
+                                 out.string() + "\n";
+    fs::permissions(script, fs::perms::owner_all);
+    auto s = pc::testing::headlessSettings();
+    s.printer = "|" + script.string();
+    HeadlessMachine m(s);
+    EXPECT_TRUE(pc::printerPut('x'));
+    pc::printerEndJob();
+    const std::string line = slurp(out); // "SigIgn:\t<hex mask>"
+    ASSERT_NE(line.find(':'), std::string::npos);
+    const unsigned long long ignored = std::stoull(line.substr(line.find(':') + 1), nullptr, 16);
+    EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << line;
 }
