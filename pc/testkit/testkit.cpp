@@ -78,11 +78,13 @@ std::vector<Found> findAllText(const Picture& picture, const std::string& text, 
     region = clipped(picture, region);
     const int w = static_cast<int>(text.size()) * 8;
     // The first character with ink fixes the colour.
+    auto blank = [&](unsigned char c) {
+        const std::uint8_t* glyph = font + c * fontHeight;
+        return std::all_of(glyph, glyph + fontHeight, [](std::uint8_t row) { return row == 0; });
+    };
     std::size_t key = 0;
-    while (key < text.size() &&
-           !inkAt(picture, font, fontHeight, static_cast<unsigned char>(text[key]), 0, 0)) {
+    while (key < text.size() && blank(static_cast<unsigned char>(text[key])))
         ++key;
-    }
     if (key == text.size()) return found; // nothing visible to look for
     for (int y = region.y1; y + fontHeight - 1 <= region.y2; ++y) {
         for (int x = region.x1; x + w - 1 <= region.x2; ++x) {

@@ -2,6 +2,7 @@
 #include "pc/testkit/testkit.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -49,4 +50,8 @@ TEST(TestKit, FindsTextWhateverItsColoursAndPlace) {
     for (int r = 0; r < 16; ++r)
         bits += __builtin_popcount(pc::romFont(16)['N' * 16 + r]);
     EXPECT_EQ(pc::testkit::countColour(pic, 14, {101, 37, 108, 52}), bits);
+    // A picture smaller than one character holds no text (and is not read
+    // beyond its end).
+    pc::testkit::Picture tiny{4, 4, std::vector<std::uint32_t>(16, 0)};
+    EXPECT_FALSE(pc::testkit::findText(tiny, "_", 16));
 }
