@@ -788,6 +788,18 @@ bool mouseReset(int* buttons) {
     m.rangeMaxY = m.height ? m.height - 1 : 199;
     m.ratioX = 8;
     m.ratioY = 16;
+    // The driver's own pointer until the program sets one: a white arrow
+    // with a black border, its tip at the hot spot.
+    static constexpr std::uint16_t kArrowScreen[16] = {
+        0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F,
+        0x003F, 0x001F, 0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F};
+    static constexpr std::uint16_t kArrowCursor[16] = {
+        0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
+        0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
+    m.hotX = 0;
+    m.hotY = 0;
+    std::copy(std::begin(kArrowScreen), std::end(kArrowScreen), m.screenMask.begin());
+    std::copy(std::begin(kArrowCursor), std::end(kArrowCursor), m.cursorMask.begin());
     ++m.pointerVersion;
     if (buttons) *buttons = 3;
     return true;

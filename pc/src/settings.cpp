@@ -61,7 +61,9 @@ Settings Settings::fromEnvironment(std::string_view programName) {
     if (const char* v = env("PC_TIME")) {
         int y, mo, d, h, mi, sec;
         char tail;
-        if (std::sscanf(v, "%d-%d-%dT%d:%d:%d%c", &y, &mo, &d, &h, &mi, &sec, &tail) == 6)
+        if (std::sscanf(v, "%d-%d-%dT%d:%d:%d%c", &y, &mo, &d, &h, &mi, &sec, &tail) == 6 &&
+            mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h <= 23 && mi >= 0 && mi <= 59 &&
+            sec >= 0 && sec <= 59)
             s.startTime = v;
         else
             badValue(programName, "PC_TIME", v);

@@ -2,6 +2,7 @@
 #include "pc/testing.h"
 #include "pc/testkit/testkit.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -251,6 +252,26 @@ TEST(Mouse, NoDriverWhenTheSettingSaysSo) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(pc::mouseState().x, 0);
     EXPECT_GT(pc::ticks(), start);
+}
+
+TEST(Mouse, TheDriversOwnPointerIsAnArrowUntilTheProgramSetsOne) {
+    HeadlessMachine m;
+    pc::setVideoMode(pc::kVgaMode);
+    std::uint8_t* p = pc::page(0);
+    std::fill(p, p + 640 * 480, std::uint8_t{1});
+    ASSERT_TRUE(pc::mouseReset());
+    pc::mouseShow();
+    pc::mouseSetPosition(100, 100);
+    const std::uint32_t* frame = pc::testing::prepareFrame();
+    int bright = 0, dark = 0;
+    for (int y = 100; y < 116; ++y)
+        for (int x = 100; x < 116; ++x) {
+            bright += frame[y * 640 + x] == pc::colourRgb(15);
+            dark += frame[y * 640 + x] == pc::colourRgb(0);
+        }
+    EXPECT_GT(bright, 30);                               // the arrow's body
+    EXPECT_GT(dark, 10);                                 // and its border
+    EXPECT_EQ(frame[100 * 640 + 100], pc::colourRgb(0)); // the tip is the hot spot
 }
 
 TEST(Mouse, ThePointerIsNeverDrawnIntoAPage) {
