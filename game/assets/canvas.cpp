@@ -1,5 +1,7 @@
 #include "game/assets/canvas.h"
 
+#include "game/gfx/line_walk.h"
+
 #include "pc/pc.h"
 
 #include <algorithm>
@@ -113,22 +115,7 @@ void Canvas::bevel(int x1, int y1, int x2, int y2, int light, int dark, int thic
 }
 
 void Canvas::line(int x1, int y1, int x2, int y2, int colour) {
-    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        set(x1, y1, colour);
-        if (x1 == x2 && y1 == y2) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x1 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y1 += sy;
-        }
-    }
+    gfx::walkLine(x1, y1, x2, y2, [&](int x, int y) { set(x, y, colour); });
 }
 
 int bayer(int x, int y) {

@@ -1,5 +1,7 @@
 #include "game/gfx/graphics.h"
 
+#include "game/gfx/line_walk.h"
+
 #include "pc/pc.h"
 
 #include <algorithm>
@@ -57,23 +59,7 @@ void Graphics::putPixel(int x, int y, int colour) {
 }
 
 void Graphics::line(int x1, int y1, int x2, int y2) {
-    // Bresenham, so that lines end exactly on both given points.
-    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        putPixel(x1, y1, colour_);
-        if (x1 == x2 && y1 == y2) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x1 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y1 += sy;
-        }
-    }
+    walkLine(x1, y1, x2, y2, [this](int x, int y) { putPixel(x, y, colour_); });
 }
 
 std::size_t Graphics::imageSize(int x1, int y1, int x2, int y2) {
