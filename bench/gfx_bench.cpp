@@ -1,6 +1,6 @@
 // The graphics kit's main operations on a 640x480 page.
 #include "pc/testing.h"
-#include "toolkit/core/gfx/gfx.h"
+#include "toolkit/gfx/gfx.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

@@ -3,7 +3,7 @@
 #include "pc/pc.h"
 #include "survey/entry.h"
 #include "survey/program.h"
-#include "toolkit/core/gfx/gfx.h"
+#include "toolkit/gfx/gfx.h"
 
 #include <cstdlib>
 

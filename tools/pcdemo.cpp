@@ -6,7 +6,7 @@
 //     --pointer  shows the mouse pointer
 //     --force    sets the mode without asking whether the display has it
 #include "pc/pc.h"
-#include "toolkit/core/gfx/gfx.h"
+#include "toolkit/gfx/gfx.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 #include "toolkit/controls/hot_text.h"
 
-#include "toolkit/core/gfx/gfx.h"
+#include "toolkit/gfx/gfx.h"
 
 #include <cctype>
 

@@ -5,7 +5,7 @@
 
 #include "toolkit/core/event.h"
 #include "toolkit/core/geometry.h"
-#include "toolkit/core/gfx/gfx.h"
+#include "toolkit/gfx/gfx.h"
 
 #include <cstdint>
 #include <string>

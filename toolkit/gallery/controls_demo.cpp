@@ -2,8 +2,8 @@
 
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/radio_buttons.h"
-#include "toolkit/controls/scrollbar.h"
-#include "toolkit/controls/textscroller.h"
+#include "toolkit/controls/scroll_bar.h"
+#include "toolkit/controls/text_scroller.h"
 #include "toolkit/core/app.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/services/bevel.h"

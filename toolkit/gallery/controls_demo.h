@@ -3,7 +3,7 @@
 // and a button that shows it, with the answer the box gave.
 #pragma once
 
-#include "toolkit/controls/textview.h"
+#include "toolkit/controls/text_view.h"
 #include "toolkit/core/window.h"
 
 #include <cstdint>

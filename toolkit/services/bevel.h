@@ -2,7 +2,7 @@
 // or sunken bevel, and the text editor set inside a sunken bevel.
 #pragma once
 
-#include "toolkit/core/editor.h"
+#include "toolkit/controls/editor.h"
 #include "toolkit/core/view.h"
 
 #include <cstdint>

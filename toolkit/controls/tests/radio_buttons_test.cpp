@@ -3,7 +3,7 @@
 // broadcast to the application, and the drawing of marks and title.
 #include "toolkit/controls/radio_buttons.h"
 #include "toolkit/controls/tests/controls_fixture.h"
-#include "toolkit/core/editor.h"
+#include "toolkit/controls/editor.h"
 
 using namespace kvl;
 using namespace kvltest;

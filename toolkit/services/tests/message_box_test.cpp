@@ -3,7 +3,7 @@
 // failures that show nothing.
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/status_line.h"
-#include "toolkit/core/editor.h"
+#include "toolkit/controls/editor.h"
 #include "toolkit/core/tests/fixture.h"
 #include "toolkit/services/message_box.h"
 

@@ -1,6 +1,6 @@
 // Points, lines, dashed lines, rectangles and boxes.
-#include "toolkit/core/gfx/gfx.h"
-#include "toolkit/core/gfx/kit.h"
+#include "toolkit/gfx/gfx.h"
+#include "toolkit/gfx/kit.h"
 
 #include <algorithm>
 

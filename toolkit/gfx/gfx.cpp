@@ -1,8 +1,8 @@
 // Modes, kit state, pages, palette, character cells, time, sound and mouse.
-#include "toolkit/core/gfx/gfx.h"
+#include "toolkit/gfx/gfx.h"
 
 #include "pc/pc.h"
-#include "toolkit/core/gfx/kit.h"
+#include "toolkit/gfx/kit.h"
 
 namespace gfxkit {
 

@@ -2,7 +2,7 @@
 // operations shared by the drawing files. Not for callers of the kit.
 #pragma once
 
-#include "toolkit/core/gfx/gfx.h"
+#include "toolkit/gfx/gfx.h"
 
 #include <cstdint>
 #include <cstring>

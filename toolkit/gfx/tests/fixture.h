@@ -3,7 +3,7 @@
 
 #include "pc/pc.h"
 #include "pc/testing.h"
-#include "toolkit/core/gfx/gfx.h"
+#include "toolkit/gfx/gfx.h"
 
 #include <functional>
 #include <gtest/gtest.h>

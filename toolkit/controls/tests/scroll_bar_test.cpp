@@ -1,7 +1,7 @@
 // The scroll bar: value changes for keys, clicks, held presses and thumb
 // drags, the broadcasts that announce them, the geometry and the drawing.
-#include "toolkit/controls/scrollbar.h"
-#include "toolkit/controls/textscroller.h"
+#include "toolkit/controls/scroll_bar.h"
+#include "toolkit/controls/text_scroller.h"
 #include "toolkit/core/tests/fixture.h"
 
 using namespace kvl;

@@ -1,8 +1,8 @@
 // Labels and the text scroller: placement of left and centred texts, the
 // bevels, the scroller's limits, its rows, and the fast one-line scroll.
-#include "toolkit/controls/scrollbar.h"
-#include "toolkit/controls/textscroller.h"
-#include "toolkit/controls/textview.h"
+#include "toolkit/controls/scroll_bar.h"
+#include "toolkit/controls/text_scroller.h"
+#include "toolkit/controls/text_view.h"
 #include "toolkit/core/tests/fixture.h"
 
 using namespace kvl;

@@ -1,6 +1,6 @@
-#include "toolkit/core/scroller.h"
+#include "toolkit/controls/scroller.h"
 
-#include "toolkit/controls/scrollbar.h"
+#include "toolkit/controls/scroll_bar.h"
 
 namespace kvl {
 

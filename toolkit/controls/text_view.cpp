@@ -1,4 +1,4 @@
-#include "toolkit/controls/textview.h"
+#include "toolkit/controls/text_view.h"
 
 #include "toolkit/core/globals.h"
 #include "toolkit/core/scopes.h"

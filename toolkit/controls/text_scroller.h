@@ -3,7 +3,7 @@
 // draws only the line that comes into view.
 #pragma once
 
-#include "toolkit/core/scroller.h"
+#include "toolkit/controls/scroller.h"
 
 #include <cstdint>
 

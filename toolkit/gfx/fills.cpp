@@ -1,6 +1,6 @@
 // Filled disc, flood fill and filled polygon.
-#include "toolkit/core/gfx/gfx.h"
-#include "toolkit/core/gfx/kit.h"
+#include "toolkit/gfx/gfx.h"
+#include "toolkit/gfx/kit.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "toolkit/controls/scrollbar.h"
+#include "toolkit/controls/scroll_bar.h"
 
 #include "pc/pc.h"
 #include "toolkit/core/group.h"

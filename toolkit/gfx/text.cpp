@@ -1,10 +1,10 @@
 // Text in the ROM fonts: only the glyphs' set pixels are written, in the
 // current colour and function, clipped to the screen but not to the clip
 // region.
-#include "toolkit/core/gfx/gfx.h"
+#include "toolkit/gfx/gfx.h"
 
 #include "pc/pc.h"
-#include "toolkit/core/gfx/kit.h"
+#include "toolkit/gfx/kit.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "toolkit/controls/textscroller.h"
+#include "toolkit/controls/text_scroller.h"
 
-#include "toolkit/controls/scrollbar.h"
-#include "toolkit/controls/textview.h"
+#include "toolkit/controls/scroll_bar.h"
+#include "toolkit/controls/text_view.h"
 #include "toolkit/core/scopes.h"
 
 #include <algorithm>

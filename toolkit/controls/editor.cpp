@@ -1,4 +1,4 @@
-#include "toolkit/core/editor.h"
+#include "toolkit/controls/editor.h"
 
 #include "pc/pc.h"
 #include "toolkit/core/globals.h"

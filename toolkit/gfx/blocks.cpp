@@ -1,7 +1,7 @@
 // Page-to-page copies and image blocks. None of them uses the clip region or
 // the drawing function: they copy pixels as they are.
-#include "toolkit/core/gfx/gfx.h"
-#include "toolkit/core/gfx/kit.h"
+#include "toolkit/gfx/gfx.h"
+#include "toolkit/gfx/kit.h"
 
 #include <algorithm>
 #include <cstring>
