@@ -88,8 +88,9 @@ constexpr ToggleColours kLengthColours{1, 15, 10, 10, 15, 0, 1, 10, 11, 15};
 
 // The "Survey Length" group. The button of the length in force starts
 // checked and focused, so the dialog shows what OK keeps.
-ControlGoup* makeLengthGroup() {
-    auto* group = new ControlGoup({2, 1}, {200, 125}, kDialogColour, 15, 10, 5, "Survey Length", 0);
+ControlGroup* makeLengthGroup() {
+    auto* group =
+        new ControlGroup({2, 1}, {200, 125}, kDialogColour, 15, 10, 5, "Survey Length", 0);
     // Inserting announces the group's checked button: the length in force
     // is read first.
     const std::int16_t wanted = surveyLength;

@@ -176,36 +176,36 @@ void RadioButton::press(bool wasSelected) {
     if (!wasChecked && wasSelected) drawView();
 }
 
-// ---------------------------------------------------------------- ControlGoup
+// ---------------------------------------------------------------- ControlGroup
 
-ControlGoup::ControlGoup(Point groupOrigin, Point groupSize, std::uint16_t background,
-                         std::uint16_t light, std::uint16_t dark, std::uint16_t titleInk,
-                         std::string_view groupTitle, int groupFont)
+ControlGroup::ControlGroup(Point groupOrigin, Point groupSize, std::uint16_t background,
+                           std::uint16_t light, std::uint16_t dark, std::uint16_t titleInk,
+                           std::string_view groupTitle, int groupFont)
     : Group(groupOrigin, groupSize, background), title(groupTitle), bevelLight(light),
       bevelDark(dark), titleColour(titleInk), font(static_cast<std::uint16_t>(groupFont)) {
-    setName("ControlGoup");
+    setName("ControlGoup"); // the run-time name keeps its historic spelling
     options |= of::selectable | of::firstClick | of::postProcess;
 }
 
-ToggleItem* ControlGoup::child(const void* view) const {
+ToggleItem* ControlGroup::child(const void* view) const {
     for (View* v = first; v; v = v->next)
         if (v == view) return dynamic_cast<ToggleItem*>(v);
     return nullptr;
 }
 
-ToggleItem* ControlGoup::firstChecked() const {
+ToggleItem* ControlGroup::firstChecked() const {
     for (View* v = first; v; v = v->next)
         if (auto* item = dynamic_cast<ToggleItem*>(v); item && item->checked) return item;
     return nullptr;
 }
 
-void ControlGoup::announce(const ToggleItem& item) {
+void ControlGroup::announce(const ToggleItem& item) {
     // The group's own broadcasts would come back to it.
     if (item.command == cm::itemPressed || item.command == cm::checkCurrent) return;
     message(application, ev::broadcast, item.command, this);
 }
 
-void ControlGoup::route(Event& event) {
+void ControlGroup::route(Event& event) {
     // As a group delivers, but every child reads the owner's phase from us.
     const std::uint16_t saved = phase;
     phase = owner ? owner->phase : kFocused;
@@ -240,7 +240,7 @@ void ControlGoup::route(Event& event) {
     phase = saved;
 }
 
-void ControlGoup::handleEvent(Event& event) {
+void ControlGroup::handleEvent(Event& event) {
     if (event.what == ev::nothing) return;
     View::handleEvent(event);
     if (event.what == ev::nothing) return;
@@ -271,7 +271,7 @@ void ControlGoup::handleEvent(Event& event) {
     }
 }
 
-void ControlGoup::insert(View* view) {
+void ControlGroup::insert(View* view) {
     Group::insert(view);
     if (ToggleItem* item = firstChecked())
         message(this, ev::broadcast, cm::itemPressed, item);
@@ -279,17 +279,17 @@ void ControlGoup::insert(View* view) {
         message(this, ev::broadcast, cm::checkCurrent, nullptr);
 }
 
-void ControlGoup::remove(View* view) {
+void ControlGroup::remove(View* view) {
     Group::remove(view);
     if (!destroying && !firstChecked()) message(this, ev::broadcast, cm::checkCurrent, nullptr);
 }
 
-void ControlGoup::shutDown() {
+void ControlGroup::shutDown() {
     destroying = 1;
     Group::shutDown();
 }
 
-void ControlGoup::draw() {
+void ControlGroup::draw() {
     View::draw();
     const Point g = globalOrigin();
     {

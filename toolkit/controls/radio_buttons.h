@@ -72,13 +72,13 @@ class RadioButton : public ToggleItem {
 // The group box. Its buttons see the routing phase of the group's owner, so
 // a plain hot letter works whenever the dialog's focused view did not take
 // the key. Up and Down move the focus among the buttons.
-class ControlGoup : public Group {
+class ControlGroup : public Group {
   public:
     // An empty title draws no title strip. font: the buttons' font, 0 the
     // current one.
-    ControlGoup(Point origin, Point size, std::uint16_t background, std::uint16_t bevelLight,
-                std::uint16_t bevelDark, std::uint16_t titleColour, std::string_view title,
-                int font);
+    ControlGroup(Point origin, Point size, std::uint16_t background, std::uint16_t bevelLight,
+                 std::uint16_t bevelDark, std::uint16_t titleColour, std::string_view title,
+                 int font);
 
     void handleEvent(Event& event) override;
     void draw() override;

@@ -1,9 +1,9 @@
 // Radio buttons in a control group: exclusivity, hot letters by phase,
 // Space, disabled commands, the insert and remove rules, arrow keys, the
 // broadcast to the application, and the drawing of marks and title.
+#include "toolkit/controls/editor.h"
 #include "toolkit/controls/radio_buttons.h"
 #include "toolkit/controls/tests/controls_fixture.h"
-#include "toolkit/controls/editor.h"
 
 using namespace kvl;
 using namespace kvltest;
@@ -27,7 +27,7 @@ struct Listener : View {
 // screen is (116, 138), its buttons' at (126, 172 + 25 k).
 struct RadioScene : WindowScene {
     Listener* listener = new Listener;
-    ControlGoup* group = new ControlGoup({10, 5}, {200, 125}, 11, 15, 10, 5, "Survey Length", 0);
+    ControlGroup* group = new ControlGroup({10, 5}, {200, 125}, 11, 15, 10, 5, "Survey Length", 0);
     RadioButton* b[3];
     View* other = nullptr;
 
