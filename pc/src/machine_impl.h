@@ -1,16 +1,21 @@
-// The machine's state: shared by the service functions (machine.cpp) and the
+// The machine's state: shared by the services (machine.cpp with the pump and
+// the script, clock.cpp, video.cpp, input.cpp, dos.cpp, printer.cpp) and the
 // test hooks (testing.cpp). Nothing outside pc/ includes this.
 #pragma once
 
+#ifndef PC_PLATFORM_INSIDE
+#error "pc/src is private to the platform layer; include pc/pc.h"
+#endif
+
 #include "pc/pc.h"
 #include "pc/src/backend.h"
+#include "pc/src/printer.h"
 #include "pc/src/script.h"
 #include "pc/testing.h"
 
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <sys/types.h>
 #include <vector>
 
 namespace pc {
@@ -34,6 +39,7 @@ struct Machine::Impl final : HostInput {
     bool inHook = false;
     bool inPump = false;
 
+    void startClock();
     std::uint64_t nowUs() const;
     std::uint32_t tickAt(std::uint64_t us) const;
     std::uint64_t timeOfTick(std::uint32_t tick) const; // first instant of that tick
@@ -116,12 +122,7 @@ struct Machine::Impl final : HostInput {
     ExtendedError lastError;
 
     // ---- printer
-    int printerFd = -1;
-    pid_t printerChild = -1;
-    std::uint8_t printerTimeoutByte = 20;
-    std::uint64_t lastPrinterUs = 0;
-    bool openPrinter(int& err);
-    void endPrinterJob();
+    Printer printer{settings.printer};
 
     // ---- window
     bool closeFlag = false;

@@ -1,0 +1,210 @@
+// The BIOS clock: timer ticks, the time of day and the waits, on the virtual
+// clock of the tests or the host's real one.
+#include "pc/src/machine_impl.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace pc {
+namespace {
+
+// Ticks are 65536 / 1193182 s long: the PIT's divisor over its clock.
+constexpr std::uint64_t kPitHz = 1193182;
+constexpr std::uint64_t kTickUsNumerator = 65536ull * 1000000ull; // us per tick x kPitHz
+
+// Civil dates as day numbers (days since 1970-01-01).
+int daysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(int z, int& y, int& m, int& d) {
+    z += 719468;
+    const int era = (z >= 0 ? z : z - 146096) / 146097;
+    const int doe = z - era * 146097;
+    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = yoe + era * 400;
+    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp + (mp < 10 ? 3 : -9);
+    y += m <= 2;
+}
+
+bool parseStartTime(const std::string& text, int& days, std::uint64_t& secondOfDay) {
+    int y, mo, d, h, mi, s;
+    char tail;
+    if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
+        return false;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
+        s > 59)
+        return false;
+    days = daysFromCivil(y, mo, d);
+    secondOfDay = static_cast<std::uint64_t>(h) * 3600 + mi * 60 + s;
+    return true;
+}
+
+} // namespace
+
+void Machine::Impl::startClock() {
+    virtualClock = settings.clock == ClockKind::Virtual;
+    realStart = std::chrono::steady_clock::now();
+    std::uint64_t secondOfDay = 0;
+    if (virtualClock) {
+        if (!parseStartTime(settings.startTime, startDays, secondOfDay))
+            parseStartTime("2000-01-03T09:00:00", startDays, secondOfDay);
+        startOfDayUs = secondOfDay * 1000000ull;
+    } else {
+        auto wall = std::chrono::system_clock::now();
+        std::time_t t = std::chrono::system_clock::to_time_t(wall);
+        std::tm local{};
+        localtime_r(&t, &local);
+        startDays = daysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+        auto us =
+            std::chrono::duration_cast<std::chrono::microseconds>(wall.time_since_epoch()).count() %
+            1000000;
+        startOfDayUs =
+            (static_cast<std::uint64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) *
+                1000000ull +
+            static_cast<std::uint64_t>(us);
+    }
+    lastHookTick = currentTick();
+}
+
+std::uint64_t Machine::Impl::nowUs() const {
+    if (virtualClock) return virtualUs;
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                          std::chrono::steady_clock::now() - realStart)
+                                          .count());
+}
+
+std::uint32_t Machine::Impl::tickAt(std::uint64_t us) const {
+    const std::uint64_t t = startOfDayUs + us;
+    // Split so that the products stay within 64 bits for any run time.
+    const std::uint64_t whole = t / kTickUsNumerator;
+    const std::uint64_t part = t % kTickUsNumerator;
+    return static_cast<std::uint32_t>(whole * kPitHz + part * kPitHz / kTickUsNumerator);
+}
+
+std::uint64_t Machine::Impl::timeOfTick(std::uint32_t tick) const {
+    // The first microsecond at which tickAt() reaches tick (ticks counted
+    // from midnight of the start day, which the start tick lies after).
+    const std::uint64_t whole = tick / kPitHz;
+    const std::uint64_t part = tick % kPitHz;
+    const std::uint64_t t =
+        whole * kTickUsNumerator + (part * kTickUsNumerator + kPitHz - 1) / kPitHz;
+    return t > startOfDayUs ? t - startOfDayUs : 0;
+}
+
+void Machine::Impl::runTicks() {
+    const std::uint32_t now = currentTick();
+    if (!tickHook) {
+        lastHookTick = now;
+        return;
+    }
+    if (inHook) return;
+    // After a long stall the hook catches up on at most ten seconds.
+    if (now - lastHookTick > 182) lastHookTick = now - 182;
+    while (lastHookTick != now) {
+        ++lastHookTick;
+        inHook = true;
+        auto hook = tickHook; // the hook may replace itself
+        hook();
+        inHook = false;
+    }
+}
+
+void Machine::Impl::advanceTo(std::uint64_t us) {
+    while (virtualUs < us) {
+        const std::uint64_t next = timeOfTick(currentTick() + 1);
+        virtualUs = std::min(us, std::max(next, virtualUs + 1));
+        runTicks();
+    }
+}
+
+void Machine::Impl::sleepUntil(std::uint64_t us) {
+    const std::uint64_t now = nowUs();
+    if (us <= now) return;
+    const std::uint64_t ms = (us - now + 999) / 1000;
+    backend->wait(static_cast<int>(std::min<std::uint64_t>(ms, 1000)));
+    // Whatever woke the wait is fetched by the next pump: left pending, it
+    // would end every wait at once until the poll interval has passed.
+    lastPollUs = 0;
+}
+
+std::uint32_t ticks() {
+    Machine::Impl& m = current();
+    m.pump();
+    return m.currentTick();
+}
+
+std::uint64_t elapsedMs() {
+    Machine::Impl& m = current();
+    m.pump();
+    return m.nowUs() / 1000;
+}
+
+void delayMs(unsigned ms) {
+    Machine::Impl& m = current();
+    const std::uint64_t until = m.nowUs() + static_cast<std::uint64_t>(ms) * 1000;
+    if (m.virtualClock) {
+        m.pump();
+        m.advanceTo(until);
+        return;
+    }
+    for (;;) {
+        m.pump();
+        const std::uint64_t now = m.nowUs();
+        if (now >= until) break;
+        std::uint64_t wake = std::min(until, m.timeOfTick(m.currentTick() + 1));
+        m.presentBeforeWait(wake);
+        m.sleepUntil(wake);
+    }
+}
+
+int dayNumber(int year, int month, int day) {
+    return daysFromCivil(year, month, day);
+}
+
+void waitTicks(unsigned n) {
+    Machine::Impl& m = current();
+    m.pump();
+    const std::uint32_t target = m.currentTick() + n;
+    const std::uint64_t until = m.timeOfTick(target);
+    if (until > m.nowUs()) delayMs(static_cast<unsigned>((until - m.nowUs() + 999) / 1000));
+}
+
+DateTime now() {
+    Machine::Impl& m = current();
+    m.pump();
+    const std::uint64_t us = m.startOfDayUs + m.nowUs();
+    const std::uint64_t dayUs = 86400ull * 1000000ull;
+    const int days = m.startDays + static_cast<int>(us / dayUs);
+    const std::uint64_t inDay = us % dayUs;
+    DateTime t{};
+    civilFromDays(days, t.year, t.month, t.day);
+    t.weekday = ((days % 7) + 11) % 7; // 1970-01-01 was a Thursday
+    t.hour = static_cast<int>(inDay / 3600000000ull);
+    t.minute = static_cast<int>(inDay / 60000000ull % 60);
+    t.second = static_cast<int>(inDay / 1000000ull % 60);
+    t.hundredths = static_cast<int>(inDay / 10000ull % 100);
+    return t;
+}
+
+void setTickHook(std::function<void()> hook) {
+    Machine::Impl& m = current();
+    m.tickHook = std::move(hook);
+    m.lastHookTick = m.currentTick();
+}
+
+void idle() {
+    current().idleWait();
+}
+
+} // namespace pc
