@@ -9,12 +9,13 @@
 #include "game/gfx/image_library.h"
 #include "game/gfx/pcx.h"
 #include "game/level_table.h"
-#include "pc/testkit/testkit.h"
+#include "pc/png.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,15 +48,16 @@ bool writeParameters(const std::string& path) {
 
 bool writePng(const assets::Canvas& c, const std::array<gfx::Rgb, 16>& pal, int scale,
               const std::string& path) {
-    pc::testkit::Picture p;
-    p.width = c.width() * scale;
-    p.height = c.height() * scale;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
+    const int width = c.width() * scale;
+    const int height = c.height() * scale;
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
             const gfx::Rgb rgb = gfx::egaColour(gfx::egaValue(pal[c.get(x / scale, y / scale)]));
-            p.pixels.push_back(static_cast<std::uint32_t>(rgb.r) << 16 | rgb.g << 8 | rgb.b);
+            pixels.push_back(static_cast<std::uint32_t>(rgb.r) << 16 | rgb.g << 8 | rgb.b);
         }
-    return pc::testkit::savePng(p, path);
+    return pc::writePng(path, pixels.data(), width, height);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "pc/src/png.h"
+#include "pc/png.h"
 
 #include <png.h>
 

@@ -2,7 +2,7 @@
 // to the backend when it changed.
 #include "pc/src/machine_impl.h"
 
-#include "pc/src/png.h"
+#include "pc/png.h"
 
 #include <cstdio>
 #include <cstdlib>

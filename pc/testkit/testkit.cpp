@@ -1,7 +1,7 @@
 #include "pc/testkit/testkit.h"
 
 #include "pc/pc.h"
-#include "pc/src/png.h"
+#include "pc/png.h"
 
 #include <algorithm>
 

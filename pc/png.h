@@ -1,3 +1,4 @@
+// PNG files of 0xRRGGBB pixels, for snapshots, tests and build tools.
 #pragma once
 
 #include <cstdint>
