@@ -3,6 +3,10 @@
 // pixels and events across.
 #pragma once
 
+#ifndef PC_PLATFORM_INSIDE
+#error "pc/src is private to the platform layer; include pc/pc.h"
+#endif
+
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -2,6 +2,10 @@
 // gives alone, with Shift, with Ctrl and with Alt.
 #pragma once
 
+#ifndef PC_PLATFORM_INSIDE
+#error "pc/src is private to the platform layer; include pc/pc.h"
+#endif
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -15,7 +19,8 @@ struct Key {
     std::uint16_t shift;
     std::uint16_t ctrl;
     std::uint16_t alt;
-    bool typesText; // gives a printable character without Ctrl or Alt
+    bool typesText;     // gives a printable character without Ctrl or Alt
+    std::uint8_t usage; // the USB HID usage of the key on today's keyboards
 };
 
 enum Modifier : std::uint8_t { kShift = 0x02, kCtrl = 0x04, kAlt = 0x08 };
@@ -24,6 +29,12 @@ enum Modifier : std::uint8_t { kShift = 0x02, kCtrl = 0x04, kAlt = 0x08 };
 // letter only matters to codeFor), or null.
 const Key* byName(std::string_view name);
 const Key* byScan(std::uint8_t scan);
+// The PC scan code of a key of today's keyboards by its USB HID usage (page
+// 7), 0 for keys the PC keyboard lacks. The keypad's digit keys give the
+// scan codes of the grey keys they double (their own when they type), keypad
+// Enter and / those of the main keys.
+std::uint8_t scanOfUsage(std::uint16_t usage);
+
 // The key that types the ASCII character c without modifiers or with Shift;
 // sets *shifted when Shift is needed. Null for characters no key types.
 const Key* byChar(char c, bool* shifted);

@@ -2,6 +2,10 @@
 // steps that the machine delivers one at a time.
 #pragma once
 
+#ifndef PC_PLATFORM_INSIDE
+#error "pc/src is private to the platform layer; include pc/pc.h"
+#endif
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
