@@ -1,5 +1,7 @@
 #include "toolkit/core/app.h"
 
+#include "toolkit/controls/critical_error.h"
+
 #include "pc/pc.h"
 
 namespace kvl {
@@ -101,6 +103,8 @@ Application::Application() : Group({0, 0}, {screenMaxX + 1, screenMaxY + 1}, 0) 
     desktop = nullptr;
     application = this;
     state |= sf::visible | sf::selected | sf::focused | sf::exposed | sf::modal;
+    // From now on disk and printer failures are asked in the toolkit's dialog.
+    criticalErrorHandler().install();
 }
 
 Application::~Application() {
