@@ -1,7 +1,7 @@
 // The maker's warranty text: the licence's disclaimer of warranty and its
-// terms in plain words, one string per display line (at most 64
-// characters), ended by a null pointer. Shown by the Help menu's warranty
-// item and on the about box's Warranty page.
+// terms in plain words, one string per display line, ended by a null
+// pointer. Shown by the Help menu's warranty item and on the about box's
+// Warranty page, whose 60 columns every line fits.
 #pragma once
 
 namespace survey {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-TEST(WarrantyText, FortySixLinesOfAtMostSixtyFourCharacters) {
+TEST(WarrantyText, FortySixLinesThatFitTheAboutBoxPage) {
     int count = 0;
     while (survey::warrantyText[count])
         ++count;
@@ -14,7 +14,8 @@ TEST(WarrantyText, FortySixLinesOfAtMostSixtyFourCharacters) {
     EXPECT_EQ(count, 46);
     for (int i = 0; i < count; ++i) {
         const std::string_view line = survey::warrantyText[i];
-        EXPECT_LE(line.size(), 64u) << i << ": " << line;
+        // 64 fit a text window; the about box's page shows 60.
+        EXPECT_LE(line.size(), 60u) << i << ": " << line;
         EXPECT_FALSE(line.empty()) << i; // an empty line is one space, as in every text
         // Centred headings carry the byte 3 first; no other control bytes.
         for (std::size_t k = 0; k < line.size(); ++k) {
