@@ -25,7 +25,7 @@ void runProgramWith(const std::function<SurveyApp*()>& makeApp) {
     app->setState(sf::visible, true, false);
     app->disableCommand(0);
     app->drawView();
-    // The about box is not in the program yet.
+    app->showAboutBox();
     app->enableCommand(0);
     if (menuBar) menuBar->drawView();
 

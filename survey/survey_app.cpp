@@ -1,10 +1,14 @@
 #include "survey/survey_app.h"
 
+#include "survey/about_art.h"
+#include "survey/about_texts.h"
 #include "survey/entry.h"
 #include "survey/scoring.h"
 #include "survey/survey_dialogs.h"
+#include "survey/warranty_text.h"
 #include "toolkit/controls/menu_bar.h"
 #include "toolkit/controls/status_line.h"
+#include "toolkit/services/about_box.h"
 #include "toolkit/services/message_box.h"
 
 #include "pc/pc.h"
@@ -274,13 +278,17 @@ bool SurveyApp::handleCommand(std::uint16_t command) {
         returnToQuestions();
         return true;
     case kCmAbout:
+        menuBarOff();
+        showAboutBox();
+        menuBarOn();
+        return true;
     case kCmWarranty:
     case kCmHelp:
     case kCmViewResults:
     case kCmPrintResults:
     case kCmJobAreas:
     case kCmCareerFamilies:
-        // The about box, the reference texts, the results screens, the
+        // The reference texts, the results screens, the
         // printed report and the browsers are not in the program yet.
         return true;
     default:
@@ -350,6 +358,21 @@ void SurveyApp::showEndOfSurvey() {
     endDialog_ = makeEndOfSurveyDialog();
     desktop->insert(endDialog_);
     endDialogShown = true;
+}
+
+void SurveyApp::showAboutBox() {
+    AboutBox* box = nullptr;
+    try {
+        // No ownership notice of our own: the box makes it from the build's
+        // year and the maker's name.
+        box = new AboutBox(kProductName, survey::programmerCredit, survey::artistCredit,
+                           survey::makerPages, survey::warrantyText, kProductVersion,
+                           kProductRevision, survey::aboutPicture, survey::aboutLogo, nullptr);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    desktop->execView(box);
+    destroyView(box);
 }
 
 void SurveyApp::endQuestions() {

@@ -50,6 +50,9 @@ class SurveyApp : public kvl::Application {
     bool chooseSurveyLength();
     // Puts the End of Survey dialog on the desktop (not run modally).
     void showEndOfSurvey();
+    // Runs the about box on the desktop and destroys it; the caller switches
+    // the menu bar off around it.
+    void showAboutBox();
 
     SurveyWindow* surveyWindow() const { return surveyWindow_; }
     kvl::Dialog* endDialog() const { return endDialog_; }

@@ -147,13 +147,17 @@ class RecordingApp : public SurveyApp {
 };
 
 struct RunOptions {
-    std::string directory; // the program's directory; empty: the build's
-    bool sound = true;     // false as with /NOSOUND
+    std::string directory;    // the program's directory; empty: the build's
+    bool sound = true;        // false as with /NOSOUND
+    bool passAboutBox = true; // the script starts after Continue in the about box
 };
+
+// Continue, in the about box the program opens on.
+inline const char* const kContinue = "key c\n";
 
 // Runs the program until it exits; the script must end by leaving it.
 inline std::vector<Checkpoint> runSurvey(const std::string& script, RunOptions options = {}) {
-    pc::testing::HeadlessMachine machine(script);
+    pc::testing::HeadlessMachine machine(options.passAboutBox ? kContinue + script : script);
     kvl::resetToolkit();
     resetEntrySettings();
     resetSurveyGlobals();

@@ -379,3 +379,53 @@ TEST(SurveyProgram, HintsOfTheProgramsContexts) {
             EXPECT_STREQ(hint, c.hint) << c.context;
     }
 }
+
+TEST(SurveyProgram, OpensOnTheAboutBoxWhosePagesLeadOnToSurveyOptions) {
+    RunOptions through;
+    through.passAboutBox = false;
+    const auto log = runSurvey(keys("F12") +       // [0] the about box at start
+                                   keys("Alt+w") + //
+                                   keys("F12") +   // [1] its Warranty page
+                                   keys("Alt+q") + //
+                                   keys("F12") +   // [2] the maker's pages
+                                   keys("c") +     // Continue
+                                   keys("F12") +   // [3] Survey Options
+                                   keys("Esc") +   //
+                                   keys("F12") +   // [4] idle, the menus on
+                                   keys("F9") +    // Help, About
+                                   keys("F12") +   // [5] the box again, on its credits
+                                   keys("Esc") +   //
+                                   keys("F12") +   // [6] idle again
+                                   keys("Alt+x"),
+                               through);
+    ASSERT_EQ(log.size(), 7u);
+    for (std::size_t i : {0u, 1u, 2u, 5u}) {
+        EXPECT_TRUE(log[i].shows("About Quintavera")) << i;
+        EXPECT_FALSE(log[i].enabled.at(0)) << i; // the menu bar is off
+        EXPECT_FALSE(log[i].shows("Survey Options")) << i;
+    }
+    EXPECT_TRUE(log[0].shows("The Quintavera"));
+    EXPECT_TRUE(log[0].shows("The Quintavera project team"));
+    EXPECT_TRUE(log[1].shows("QUINTAVERA WARRANTY INFORMATION"));
+    EXPECT_TRUE(log[1].shows("NO WARRANTY"));
+    EXPECT_TRUE(log[2].shows("THE QUINTAVERA PROJECT"));
+    EXPECT_FALSE(log[2].shows("NO WARRANTY"));
+    EXPECT_TRUE(log[3].shows("Survey Options"));
+    EXPECT_FALSE(log[3].shows("About Quintavera"));
+    EXPECT_EQ(log[4].state, SurveyState::idle);
+    EXPECT_TRUE(log[4].enabled.at(0));
+    EXPECT_FALSE(log[4].shows("About Quintavera"));
+    // A new box starts on its credits.
+    EXPECT_TRUE(log[5].shows("The Quintavera project team"));
+    EXPECT_FALSE(log[5].shows("QUINTAVERA WARRANTY INFORMATION"));
+    EXPECT_TRUE(log[6].enabled.at(0));
+    EXPECT_FALSE(log[6].shows("About Quintavera"));
+    EXPECT_EQ(log[6].screen.pixels, log[4].screen.pixels);
+}
+
+TEST(SurveyProgram, ClosingTheWindowOnTheAboutBoxEndsTheProgram) {
+    RunOptions through;
+    through.passAboutBox = false;
+    for (const char* script : {"close\n", "key Alt+w\nclose\n"})
+        EXPECT_TRUE(runSurvey(script, through).empty()) << script;
+}

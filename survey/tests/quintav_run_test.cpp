@@ -10,8 +10,11 @@
 
 using pc::testkit::ScriptRun;
 
-TEST(QuintavRun, StartsWithSurveyOptionsAndRunsASurvey) {
+TEST(QuintavRun, StartsWithTheAboutBoxThenSurveyOptionsAndRunsASurvey) {
     ScriptRun run("QUINTAV", "survey", R"(wait 100
+snap about.png
+key c
+wait 100
 snap options.png
 key Alt+s
 key Enter
@@ -29,6 +32,11 @@ snap abandon.png
 key y
 )");
     EXPECT_EQ(run.status, 0);
+    for (const char* text : {"About Quintavera", "The Quintavera", "ontinue"})
+        EXPECT_TRUE(run.shows("about.png", text)) << text;
+    EXPECT_TRUE(run.shows("about.png", "Presenting", {}, 14));
+    EXPECT_TRUE(run.shows("about.png", "Version 1.00", {}, 8));
+    EXPECT_FALSE(run.shows("about.png", "Survey Options"));
     for (const char* text : {"Survey Options", "Survey Length", "hort", "edium", "ong", "ancel"})
         EXPECT_TRUE(run.shows("options.png", text)) << text;
     for (const char* text : {"Quintavera", "Like Strongly", "Unsure, or No Opinion",
@@ -42,7 +50,7 @@ key y
 }
 
 TEST(QuintavRun, ClicksUnlessNoSound) {
-    const std::string script = "key Enter\nkey 2\nkey 3\nkey Backspace\nkey Alt+x\nkey y\n";
+    const std::string script = "key c\nkey Enter\nkey 2\nkey 3\nkey Backspace\nkey Alt+x\nkey y\n";
     ScriptRun loud("QUINTAV", "loud", script);
     ScriptRun quiet("QUINTAV", "quiet", script, "/nosound");
     EXPECT_EQ(loud.status, 0);
