@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace survey {
+
 constexpr std::uint16_t kCmAbout = 1000;
 constexpr std::uint16_t kCmWarranty = 1001;
 constexpr std::uint16_t kCmHelp = 1002;
@@ -28,3 +30,5 @@ constexpr std::uint16_t kCmCareerFamilies = 1026;
 constexpr std::uint16_t kBcShort = 3001;
 constexpr std::uint16_t kBcMedium = 3002;
 constexpr std::uint16_t kBcLong = 3003;
+
+} // namespace survey

@@ -1,11 +1,15 @@
 #include "survey/entry.h"
 
+#include "survey/program_state.h"
+
 #include "toolkit/core/globals.h"
 #include "toolkit/core/version.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <unistd.h>
+
+namespace survey {
 
 const char* const kProductName = "Quintavera";
 const char* const kProductVersion = "1.00";
@@ -20,19 +24,6 @@ const std::array<std::uint8_t, 16 * 3> surveyPalette = {
     0,  0, 0,  42, 0,  12, 63, 20, 12, 61, 52, 23, 0,  35, 0,  0,  0,  42, 37, 63, 12, 63, 40, 35,
     28, 4, 26, 18, 15, 22, 33, 33, 34, 49, 50, 51, 13, 28, 33, 18, 44, 48, 24, 63, 63, 63, 63, 63,
 };
-
-std::string programDirectory;
-std::int16_t soundEnabled = 1;
-std::int16_t forceVga = 0;
-std::int16_t exitMessage = kNoMessage;
-
-void resetEntrySettings() {
-    programDirectory.clear();
-    soundEnabled = 1;
-    forceVga = 0;
-    exitMessage = kNoMessage;
-    kvl::mouseOff = false;
-}
 
 namespace {
 
@@ -66,19 +57,19 @@ void appendFormat(std::string& out, const char* format, ...) {
 
 } // namespace
 
-bool parseSwitch(std::string_view argument) {
+bool parseSwitch(ProgramState& state, std::string_view argument) {
     if (sameSwitch(argument, "/NOMOUSE")) {
         kvl::mouseOff = true;
     } else if (sameSwitch(argument, "/VER")) {
-        exitMessage = kProgramVersion;
+        state.exitMessage = kProgramVersion;
         return true;
     } else if (sameSwitch(argument, "/KVLVER")) {
-        exitMessage = kToolkitVersion;
+        state.exitMessage = kToolkitVersion;
         return true;
     } else if (sameSwitch(argument, "/NOSOUND")) {
-        soundEnabled = 0;
+        state.soundEnabled = false;
     } else if (sameSwitch(argument, "/?") || sameSwitch(argument, "/H")) {
-        exitMessage = kUsageHelp;
+        state.exitMessage = kUsageHelp;
         return true;
     }
     return false;
@@ -150,10 +141,10 @@ std::string exitMessageText(int code) {
     return out;
 }
 
-void printExitMessage() {
-    const std::string text = exitMessageText(exitMessage);
+void printExitMessage(int code) {
+    const std::string text = exitMessageText(code);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
-    programDirectory.clear();
-    programDirectory.shrink_to_fit();
 }
+
+} // namespace survey

@@ -1,11 +1,15 @@
-// The program's start: its identity, the process-wide settings the switches
-// set, the switch parser and the texts printed when the program ends.
+// The program's start: its identity, the switch parser (which sets parts of
+// the program state) and the texts printed when the program ends.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+namespace survey {
+
+struct ProgramState;
 
 // Identity of the program, as the version texts and the about box show it.
 extern const char* const kProductName;     // "Quintavera"
@@ -29,18 +33,13 @@ enum ExitMessage : std::int16_t {
     kToolkitVersion = 6,
 };
 
-// Process-wide settings, set before the event loop starts.
-extern std::string programDirectory; // ends with its separator; file names are appended
-extern std::int16_t soundEnabled;
-extern std::int16_t forceVga;
-extern std::int16_t exitMessage;
-// ("/NOMOUSE" sets the toolkit's kvl::mouseOff.)
-// Back to the start-up values, kvl::mouseOff included.
-void resetEntrySettings();
+// The graphics mode the program runs in: 640x480, 16 colours, two pages.
+constexpr int kVgaMode = 18;
 
 // One argument, compared whole and regardless of case with each switch.
-// True when the switch ends the program (exitMessage then tells why).
-bool parseSwitch(std::string_view argument);
+// True when the switch ends the program (state.exitMessage then tells why).
+// "/NOMOUSE" sets the toolkit's kvl::mouseOff.
+bool parseSwitch(ProgramState& state, std::string_view argument);
 // Whether "/V" occurs among the arguments (argv[1..]).
 bool forceVgaGiven(int argc, const char* const* argv);
 
@@ -56,7 +55,8 @@ std::string runningProgramDirectory(const char* argv0);
 
 // The text of an exit message code; empty for none.
 std::string exitMessageText(int code);
-// The exit routine: prints the text of exitMessage on standard output and
-// frees the program directory. Registered before anything else so that it
-// runs after every other clean-up.
-void printExitMessage();
+// The exit routine: prints the text of an exit message code on standard
+// output. Called last, after the platform and the toolkit have cleaned up.
+void printExitMessage(int code);
+
+} // namespace survey

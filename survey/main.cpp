@@ -3,35 +3,40 @@
 #include "pc/pc.h"
 #include "survey/entry.h"
 #include "survey/program.h"
+#include "survey/program_state.h"
 #include "toolkit/gfx/gfx.h"
-
-#include <cstdlib>
 
 namespace {
 
-int startUp(int argc, char** argv) {
+int startUp(survey::ProgramState& state, int argc, char** argv) {
+    using namespace survey;
     const pc::DosVersion dos = pc::dosVersion();
     if (!dosVersionSufficient(dos.major, dos.minor)) {
-        exitMessage = kDosTooOld;
+        state.exitMessage = kDosTooOld;
         return 1;
     }
-    forceVga = forceVgaGiven(argc, argv) ? 1 : 0;
-    if (!forceVga && !gfxTestMode(18, 1)) {
-        exitMessage = kNoVga;
+    state.forceVga = forceVgaGiven(argc, argv);
+    if (!state.forceVga && !gfxTestMode(kVgaMode, 1)) {
+        state.exitMessage = kNoVga;
         return 1;
     }
-    programDirectory = runningProgramDirectory(argc > 0 ? argv[0] : nullptr);
+    state.programDirectory = runningProgramDirectory(argc > 0 ? argv[0] : nullptr);
     for (int i = 1; i < argc; ++i)
-        if (parseSwitch(argv[i])) return 0;
-    runProgram();
+        if (parseSwitch(state, argv[i])) return 0;
+    runProgram(state);
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // First registered, so it runs after every other clean-up.
-    std::atexit(printExitMessage);
-    pc::Machine machine(pc::Settings::fromEnvironment(kProgramBaseName));
-    return startUp(argc, argv);
+    survey::ProgramState state;
+    int status;
+    {
+        pc::Machine machine(pc::Settings::fromEnvironment(survey::kProgramBaseName));
+        status = startUp(state, argc, argv);
+    }
+    // After the platform's clean-up, so that it prints in text mode.
+    survey::printExitMessage(state.exitMessage);
+    return status;
 }

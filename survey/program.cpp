@@ -5,16 +5,18 @@
 #include "survey/survey_app.h"
 #include "toolkit/core/app.h"
 
+namespace survey {
+
 using namespace kvl;
 
-void runProgram() {
-    runProgramWith([] { return new SurveyApp; });
+void runProgram(ProgramState& programState) {
+    runProgramWith([&programState] { return new SurveyApp(programState); });
 }
 
 void runProgramWith(const std::function<SurveyApp*()>& makeApp) {
     // Puts back the video mode the program was started in when the run ends.
     ScreenMode videoModeAtStart;
-    setVideoMode(18, 0);
+    setVideoMode(kVgaMode, 0);
     gfxSetPage(1);
     gfxSetDac(0, 16, surveyPalette.data());
 
@@ -37,3 +39,5 @@ void runProgramWith(const std::function<SurveyApp*()>& makeApp) {
     app->execute();
     destroyView(app);
 }
+
+} // namespace survey

@@ -5,9 +5,14 @@
 
 #include <functional>
 
-class SurveyApp;
+namespace survey {
 
-void runProgram();
+class SurveyApp;
+struct ProgramState;
+
+void runProgram(ProgramState& programState);
 // The same run with an application object of the caller's making (a class
 // derived from SurveyApp); null from it ends the run at once.
 void runProgramWith(const std::function<SurveyApp*()>& makeApp);
+
+} // namespace survey

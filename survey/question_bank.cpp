@@ -4,6 +4,8 @@
 #include <iterator>
 #include <sstream>
 
+namespace survey {
+
 const std::array<const char*, kJobAreas> jobAreaNames = {
     "SCIENCE PROFESSIONAL",
     "SCIENCE SKILLED",
@@ -172,3 +174,5 @@ Question* QuestionBank::pickQuestion(std::int16_t position, std::int16_t surveyL
         }
     }
 }
+
+} // namespace survey

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace survey {
+
 // The bank's file, in the program's directory (programDirectory).
 constexpr const char* kQuestionBankFile = "QUINTAV.DAT";
 
@@ -82,3 +84,5 @@ bool convertNumber(std::string_view line, std::int16_t& value);
 
 // Whether a signature line holds every letter of QUINTAVERA.
 bool signatureMatches(std::string_view line);
+
+} // namespace survey

@@ -2,6 +2,8 @@
 
 #include "pc/pc.h"
 
+namespace survey {
+
 std::int16_t Rand15::next() {
     state_ = state_ * 1103515245u + 12345u;
     return static_cast<std::int16_t>((state_ >> 16) & 0x7FFF);
@@ -19,3 +21,5 @@ std::uint32_t clockSeed() {
     return static_cast<std::uint32_t>(pc::dayNumber(t.year, t.month, t.day)) * kTicksPerDay +
            pc::ticks() % kTicksPerDay;
 }
+
+} // namespace survey

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace survey {
+
 class RandomSource {
   public:
     virtual ~RandomSource() = default;
@@ -30,3 +32,5 @@ std::int16_t randomBelow(RandomSource& random, std::int16_t n);
 // so that two surveys started on different days or ticks differ. Needs the
 // current machine.
 std::uint32_t clockSeed();
+
+} // namespace survey

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace survey {
+
 const std::array<const char*, kCareerFamilies> careerFamilyNames = {
     "Promotion & Direct Sales",
     "Management & Planning",
@@ -158,18 +160,20 @@ RegionFlags selectRegions(const RegionValues& values) {
     return flags;
 }
 
-bool resultsAvailable() {
-    return Scoring(jobAreaScore, jobAreaWeight, surveyLength).resultsAvailable();
+bool resultsAvailable(const SurveyTables& tables) {
+    return Scoring(tables.score, tables.weight, 0).resultsAvailable();
 }
 
-std::int16_t peopleThingsBalance() {
-    return Scoring(jobAreaScore, jobAreaWeight, surveyLength).peopleThingsBalance();
+std::int16_t peopleThingsBalance(const SurveyTables& tables) {
+    return Scoring(tables.score, tables.weight, 0).peopleThingsBalance();
 }
 
-std::int16_t dataIdeasBalance() {
-    return Scoring(jobAreaScore, jobAreaWeight, surveyLength).dataIdeasBalance();
+std::int16_t dataIdeasBalance(const SurveyTables& tables) {
+    return Scoring(tables.score, tables.weight, 0).dataIdeasBalance();
 }
 
-void computeRegions(std::int16_t length) {
-    regionSelected = Scoring(jobAreaScore, jobAreaWeight, length).computeRegions();
+void computeRegions(SurveyTables& tables, std::int16_t length) {
+    tables.regions = Scoring(tables.score, tables.weight, length).computeRegions();
 }
+
+} // namespace survey

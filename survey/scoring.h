@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+namespace survey {
+
 constexpr int kCareerFamilies = 22;
 
 // Names of career families 0..21 and the region each lies in.
@@ -59,9 +61,12 @@ class Scoring {
 // of the top three values that at least three regions reach.
 RegionFlags selectRegions(const RegionValues& values);
 
-// The same operations on the program's globals.
-bool resultsAvailable();
-std::int16_t peopleThingsBalance();
-std::int16_t dataIdeasBalance();
-// Sets regionSelected for a survey of `length` questions.
-void computeRegions(std::int16_t length);
+// The same operations on a survey's tables (those three do not depend on
+// the survey's length).
+bool resultsAvailable(const SurveyTables& tables);
+std::int16_t peopleThingsBalance(const SurveyTables& tables);
+std::int16_t dataIdeasBalance(const SurveyTables& tables);
+// Sets tables.regions for a survey of `length` questions.
+void computeRegions(SurveyTables& tables, std::int16_t length);
+
+} // namespace survey

@@ -15,15 +15,9 @@
 
 #include <new>
 
+namespace survey {
+
 using namespace kvl;
-
-bool surveyInProgress = false;
-bool endDialogShown = false;
-
-void resetSurveyAppFlags() {
-    surveyInProgress = false;
-    endDialogShown = false;
-}
 
 const char* const kAbandonQuestion = "Abandon this survey?";
 const char* const kNotEnoughAnswers =
@@ -101,7 +95,7 @@ const MenuEntry kMenuTree[] = {
     {MenuEntry::item, "~H~elp", "F1", kCmHelp, 0x3B00, 1002},
 };
 
-MenuItem* buildMenuTree() {
+MenuItem* buildMenuTree(bool soundEnabled) {
     MenuItem* bar = nullptr;
     for (const MenuEntry& e : kMenuTree) {
         switch (e.kind) {
@@ -115,7 +109,7 @@ MenuItem* buildMenuTree() {
             break;
         case MenuEntry::checkItem: {
             auto* check = new MenuCheckItem(e.text, e.command, e.keyCode, e.hint, e.param);
-            check->setChecked(soundEnabled != 0);
+            check->setChecked(soundEnabled);
             appendToSubMenu(bar, check);
             break;
         }
@@ -157,21 +151,21 @@ const char* surveyHint(std::uint16_t context) {
 
 // ---------------------------------------------------------------- application
 
-SurveyApp::SurveyApp() {
+SurveyApp::SurveyApp(ProgramState& programState) : state_(programState) {
     setName("Quintavera");
     hotKeys.put(kAltX, cm::quit);
     hotKeys.put(kF10, cm::menu);
     hotKeys.put(kF6, cm::move);
     for (std::uint16_t command : {kCmSound, kCmEndSurvey, kCmQuitSurvey})
         disableCommand(command);
-    resetSurveyAppFlags();
+    clearSurveyFlags();
 
     const int width = screenMaxX + 1, height = screenMaxY + 1;
     statusLine = new StatusLine({0, height - kBarHeight}, {width, kBarHeight}, kBarBackground,
                                 kStatusLineColours);
     insert(statusLine);
-    menuBar =
-        new MenuBar({0, 0}, {width, kBarHeight}, buildMenuTree(), kBarBackground, kMenuColours);
+    menuBar = new MenuBar({0, 0}, {width, kBarHeight}, buildMenuTree(state_.soundEnabled),
+                          kBarBackground, kMenuColours);
     insert(menuBar);
     desktop = new Desktop({0, kBarHeight}, {width, height - 2 * kBarHeight}, kDesktopColour);
     insert(desktop);
@@ -180,7 +174,12 @@ SurveyApp::SurveyApp() {
 SurveyApp::~SurveyApp() {
     closeView(endDialog_);
     closeView(surveyWindow_);
-    resetSurveyAppFlags();
+    clearSurveyFlags();
+}
+
+void SurveyApp::clearSurveyFlags() {
+    state_.surveyInProgress = false;
+    state_.endDialogShown = false;
 }
 
 const char* SurveyApp::titleHint() {
@@ -194,7 +193,7 @@ const char* SurveyApp::getHint(std::uint16_t context) {
 
 SurveyState SurveyApp::surveyState() const {
     if (!surveyWindow_) return SurveyState::idle;
-    return endDialogShown ? SurveyState::ended : SurveyState::surveying;
+    return state_.endDialogShown ? SurveyState::ended : SurveyState::surveying;
 }
 
 void SurveyApp::menuBarOff() {
@@ -235,7 +234,7 @@ void SurveyApp::handleEvent(Event& event) {
         break;
     case ev::broadcast:
         if (event.command >= kBcShort && event.command <= kBcLong) {
-            surveyLength = static_cast<std::int16_t>(56 * (event.command - kBcShort + 1));
+            state_.surveyLength = static_cast<std::int16_t>(56 * (event.command - kBcShort + 1));
             return;
         }
         break;
@@ -263,7 +262,7 @@ bool SurveyApp::handleCommand(std::uint16_t command) {
         return true;
     case kCmSound:
         // The check item has toggled its mark already.
-        soundEnabled = soundEnabled ? 0 : 1;
+        state_.soundEnabled = !state_.soundEnabled;
         return true;
     case kCmPrevious:
         if (surveying()) surveyWindow_->previous();
@@ -302,7 +301,7 @@ bool SurveyApp::handleCommand(std::uint16_t command) {
 }
 
 bool SurveyApp::confirmAbandon() {
-    if (!surveyInProgress) return true;
+    if (!state_.surveyInProgress) return true;
     menuBarOff();
     const bool yes = kvl::messageBox(kAbandonQuestion,
                                      mf::confirmation | mf::yesButton | mf::noButton) == cm::yes;
@@ -316,7 +315,7 @@ void SurveyApp::discardSurvey() {
     closeView(endDialog_);
     closeView(surveyWindow_);
     if (shown && desktop) desktop->drawView();
-    resetSurveyAppFlags();
+    clearSurveyFlags();
 }
 
 void SurveyApp::startSurvey() {
@@ -327,14 +326,14 @@ void SurveyApp::startSurvey() {
     }
     SurveyWindow* window = nullptr;
     try {
-        window = new SurveyWindow({10, 10}, {600, 380}, 11, kSurveyFrameColours, surveyLength);
+        window = new SurveyWindow({10, 10}, {600, 380}, 11, kSurveyFrameColours, state_);
     } catch (const std::bad_alloc&) {
         window = nullptr;
     }
     if (window && window->valid(0)) {
         desktop->insert(window);
         surveyWindow_ = window;
-        surveyInProgress = true;
+        state_.surveyInProgress = true;
     } else {
         const char* text = window && !window->bankUsable() ? kBankUnusable : kAllocationFailure;
         destroyView(window);
@@ -344,7 +343,7 @@ void SurveyApp::startSurvey() {
 }
 
 bool SurveyApp::chooseSurveyLength() {
-    Dialog* dialog = makeSurveyOptionsDialog();
+    Dialog* dialog = makeSurveyOptionsDialog(state_.surveyLength);
     std::uint16_t result;
     do {
         result = desktop->execView(dialog);
@@ -357,7 +356,7 @@ bool SurveyApp::chooseSurveyLength() {
 void SurveyApp::showEndOfSurvey() {
     endDialog_ = makeEndOfSurveyDialog();
     desktop->insert(endDialog_);
-    endDialogShown = true;
+    state_.endDialogShown = true;
 }
 
 void SurveyApp::showAboutBox() {
@@ -377,7 +376,7 @@ void SurveyApp::showAboutBox() {
 
 void SurveyApp::endQuestions() {
     if (!surveyWindow_) return;
-    if (resultsAvailable()) {
+    if (resultsAvailable(state_.tables)) {
         for (std::uint16_t command : {kCmEndSurvey, kCmBeginning, kCmPrevious, kCmNext})
             disableCommand(command);
         if (surveyWindow_->owner) surveyWindow_->owner->remove(surveyWindow_);
@@ -397,7 +396,7 @@ void SurveyApp::returnToQuestions() {
         closeView(endDialog_);
         desktop->drawView();
     }
-    endDialogShown = false;
+    state_.endDialogShown = false;
     enableCommand(kCmEndSurvey);
     if (!surveyWindow_) return;
     if (surveyWindow_->currentPosition() > 1) {
@@ -407,3 +406,5 @@ void SurveyApp::returnToQuestions() {
     enableCommand(kCmNext);
     if (!surveyWindow_->owner) desktop->insert(surveyWindow_);
 }
+
+} // namespace survey

@@ -5,16 +5,13 @@
 #pragma once
 
 #include "survey/commands.h"
+#include "survey/program_state.h"
 #include "survey/survey_window.h"
 #include "toolkit/core/app.h"
 
 #include <cstdint>
 
-// Set while a survey window exists (on the desktop or kept behind the End of
-// Survey dialog), and while the End of Survey dialog is on the desktop.
-extern bool surveyInProgress;
-extern bool endDialogShown;
-void resetSurveyAppFlags();
+namespace survey {
 
 // Where a survey stands: no survey window; the window on the desktop; the
 // window kept off the desktop while the End of Survey dialog is shown.
@@ -32,7 +29,8 @@ extern const char* const kBankUnusable;      // QUINTAV.DAT missing or damaged
 
 class SurveyApp : public kvl::Application {
   public:
-    SurveyApp();
+    // The state outlives the application.
+    explicit SurveyApp(ProgramState& programState);
     ~SurveyApp() override;
 
     void handleEvent(kvl::Event& event) override;
@@ -42,8 +40,8 @@ class SurveyApp : public kvl::Application {
     // Yes at once without a survey; otherwise asks "Abandon this survey?"
     // and on Yes discards the survey.
     bool confirmAbandon();
-    // The Survey Options dialog, then a new survey window of surveyLength
-    // questions.
+    // The Survey Options dialog, then a new survey window of
+    // programState().surveyLength questions.
     void startSurvey();
     // Runs the Survey Options dialog until it ends with something else than
     // Help; whether it ended with OK.
@@ -57,6 +55,7 @@ class SurveyApp : public kvl::Application {
     SurveyWindow* surveyWindow() const { return surveyWindow_; }
     kvl::Dialog* endDialog() const { return endDialog_; }
     SurveyState surveyState() const;
+    ProgramState& programState() const { return state_; }
 
   protected:
     // The program's commands; false for any other command.
@@ -72,8 +71,13 @@ class SurveyApp : public kvl::Application {
     // Destroys the End of Survey dialog and the survey window, whichever
     // exist, and repaints the desktop.
     void discardSurvey();
-    bool surveying() const { return surveyWindow_ && !endDialogShown; }
+    bool surveying() const { return surveyWindow_ && !state_.endDialogShown; }
+    // Clears the flags of a survey in progress.
+    void clearSurveyFlags();
 
+    ProgramState& state_;
     SurveyWindow* surveyWindow_ = nullptr;
     kvl::Dialog* endDialog_ = nullptr;
 };
+
+} // namespace survey

@@ -1,9 +1,10 @@
 #include "survey/survey_dialogs.h"
 
 #include "survey/commands.h"
-#include "survey/survey_model.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/radio_buttons.h"
+
+namespace survey {
 
 using namespace kvl;
 
@@ -88,12 +89,11 @@ constexpr ToggleColours kLengthColours{1, 15, 10, 10, 15, 0, 1, 10, 11, 15};
 
 // The "Survey Length" group. The button of the length in force starts
 // checked and focused, so the dialog shows what OK keeps.
-ControlGroup* makeLengthGroup() {
+ControlGroup* makeLengthGroup(std::int16_t wanted) {
     auto* group =
         new ControlGroup({2, 1}, {200, 125}, kDialogColour, 15, 10, 5, "Survey Length", 0);
-    // Inserting announces the group's checked button: the length in force
-    // is read first.
-    const std::int16_t wanted = surveyLength;
+    // Inserting announces the group's checked button, which may change the
+    // length in force: `wanted` is a copy taken before.
     RadioButton* inForce = nullptr;
     for (const LengthPlace& p : kLengths) {
         auto* button = new RadioButton(p.origin, {80, 20}, kDialogColour, kLengthColours, p.label,
@@ -113,10 +113,10 @@ ControlGroup* makeLengthGroup() {
 
 } // namespace
 
-Dialog* makeSurveyOptionsDialog() {
+Dialog* makeSurveyOptionsDialog(std::int16_t length) {
     auto* dialog = new Dialog({1, 1}, {289, 175}, kDialogColour, "Survey Options", kOptionsFrame);
     dialog->options |= of::centerX | of::centerY;
-    dialog->insert(makeLengthGroup());
+    dialog->insert(makeLengthGroup(length));
     addButtons(*dialog, kOptionsButtons, 3, {65, 32}, kOptionsButtonColours);
     dialog->client->selectNext(true);
     return dialog;
@@ -129,3 +129,5 @@ Dialog* makeEndOfSurveyDialog() {
     dialog->client->selectNext(true);
     return dialog;
 }
+
+} // namespace survey

@@ -1,19 +1,9 @@
 #include "survey/survey_model.h"
 
-std::int16_t surveyLength = 168;
-AreaTable jobAreaScore{};
-AreaTable jobAreaWeight{};
-RegionFlags regionSelected{};
-
-void resetSurveyGlobals() {
-    surveyLength = 168;
-    jobAreaScore.fill(0);
-    jobAreaWeight.fill(0);
-    regionSelected.fill(0);
-}
+namespace survey {
 
 SurveyModel::SurveyModel(SurveyListener& listener, std::unique_ptr<QuestionBank> bank,
-                         RandomSource* random, SurveyTables tables)
+                         SurveyTables& tables, RandomSource* random)
     : listener_(listener), bank_(bank ? std::move(bank) : std::make_unique<QuestionBank>()),
       random_(random ? *random : ownRandom_), tables_(tables) {}
 
@@ -23,9 +13,9 @@ bool SurveyModel::start(std::int16_t length, std::uint32_t seed) {
     length_ = length < 1 ? 1 : length >= kMaxAnswers ? kMaxAnswers - 1 : length;
     currentPosition_ = 0;
     current_ = nullptr;
-    tables_.score->fill(0);
-    tables_.weight->fill(0);
-    tables_.regions->fill(0);
+    tables_.score.fill(0);
+    tables_.weight.fill(0);
+    tables_.regions.fill(0);
     answers_.fill(0);
     random_.seed(seed);
     goTo(1);
@@ -70,8 +60,8 @@ void SurveyModel::recordAnswer(std::int16_t answer) {
     if (!current_ || currentPosition_ < 1 || answer < 0 || answer > kAnswerChoices) return;
     std::int16_t& slot = answers_[static_cast<std::size_t>(currentPosition_)];
     const std::size_t area = static_cast<std::size_t>(current_->jobArea() - 1);
-    std::int16_t& score = (*tables_.score)[area];
-    std::int16_t& weightSum = (*tables_.weight)[area];
+    std::int16_t& score = tables_.score[area];
+    std::int16_t& weightSum = tables_.weight[area];
     const int weight = current_->weight();
     const int magnitude = weight < 0 ? -weight : weight;
     const std::int16_t old = slot;
@@ -86,3 +76,5 @@ void SurveyModel::recordAnswer(std::int16_t answer) {
     }
     slot = answer;
 }
+
+} // namespace survey

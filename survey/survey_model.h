@@ -11,20 +11,11 @@
 #include <cstdint>
 #include <memory>
 
+namespace survey {
+
 using AreaTable = std::array<std::int16_t, kJobAreas>;
 constexpr int kRegions = 12;
 using RegionFlags = std::array<std::int16_t, kRegions>;
-
-// Length of the next survey: 56, 112 or 168.
-extern std::int16_t surveyLength;
-// Per job area (entry k for area k+1): sum of (3 - answer) x weight and of
-// 2 x |weight| over the answered questions of the running survey.
-extern AreaTable jobAreaScore;
-extern AreaTable jobAreaWeight;
-// World-of-Work regions among the user's top regions (set by the scoring).
-extern RegionFlags regionSelected;
-// Back to the values at program start.
-void resetSurveyGlobals();
 
 // What the model tells its window and, through it, the application.
 class SurveyListener {
@@ -42,11 +33,14 @@ class SurveyListener {
     virtual void sendCommand(std::uint16_t command) = 0;
 };
 
-// The tables a survey writes; the program's globals unless a test gives its own.
+// The tables a survey writes and its results read.
 struct SurveyTables {
-    AreaTable* score = &jobAreaScore;
-    AreaTable* weight = &jobAreaWeight;
-    RegionFlags* regions = &regionSelected;
+    // Per job area (entry k for area k+1): sum of (3 - answer) x weight and
+    // of 2 x |weight| over the answered questions of the running survey.
+    AreaTable score{};
+    AreaTable weight{};
+    // World-of-Work regions among the user's top regions (set by the scoring).
+    RegionFlags regions{};
 };
 
 class SurveyModel {
@@ -55,9 +49,10 @@ class SurveyModel {
     // A bank of this many questions or fewer cannot hold a survey.
     static constexpr int kMinUsableBank = 12;
 
-    // random: null uses the model's own generator.
-    SurveyModel(SurveyListener& listener, std::unique_ptr<QuestionBank> bank,
-                RandomSource* random = nullptr, SurveyTables tables = {});
+    // random: null uses the model's own generator. The tables outlive the
+    // model.
+    SurveyModel(SurveyListener& listener, std::unique_ptr<QuestionBank> bank, SurveyTables& tables,
+                RandomSource* random = nullptr);
     SurveyModel(const SurveyModel&) = delete;
     SurveyModel& operator=(const SurveyModel&) = delete;
 
@@ -86,9 +81,11 @@ class SurveyModel {
     std::unique_ptr<QuestionBank> bank_;
     Rand15 ownRandom_;
     RandomSource& random_;
-    SurveyTables tables_;
+    SurveyTables& tables_;
     std::int16_t length_ = 0;
     std::array<std::int16_t, kMaxAnswers> answers_{}; // entry 0 unused
     Question* current_ = nullptr;
     std::int16_t currentPosition_ = 0;
 };
+
+} // namespace survey

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <new>
 
+namespace survey {
+
 using namespace kvl;
 
 namespace {
@@ -77,8 +79,8 @@ Button* makeNavigation(const NavigationPlace& place) {
                       place.command, place.hint);
 }
 
-void click(unsigned hz) {
-    if (!soundEnabled) return;
+void click(bool enabled, unsigned hz) {
+    if (!enabled) return;
     pc::speakerOn(hz);
     pc::delayMs(60);
     pc::speakerOff();
@@ -86,27 +88,28 @@ void click(unsigned hz) {
 
 } // namespace
 
-void beepForward() {
-    click(60);
+void beepForward(bool enabled) {
+    click(enabled, 60);
 }
 
-void beepBack() {
-    click(40);
+void beepBack(bool enabled) {
+    click(enabled, 40);
 }
 
 // ---------------------------------------------------------------- window
 
 SurveyWindow::SurveyWindow(Point windowOrigin, Point windowSize, std::uint16_t colour,
-                           const FrameColours& frameColours, std::int16_t surveyQuestions)
-    : Window(windowOrigin, windowSize, colour, kProductName, frameColours) {
+                           const FrameColours& frameColours, ProgramState& programState)
+    : Window(windowOrigin, windowSize, colour, kProductName, frameColours), state_(programState) {
     setName("SurveyWindow");
     windowFlags = wf::move;
     model_ = std::make_unique<SurveyModel>(
-        listener_, std::make_unique<QuestionBank>(programDirectory, kQuestionBankFile));
+        listener_, std::make_unique<QuestionBank>(state_.programDirectory, kQuestionBankFile),
+        state_.tables);
     if (!model_->usable()) return;
     if (!build()) return;
     focusAnswer(0);
-    model_->start(surveyQuestions, clockSeed());
+    model_->start(state_.surveyLength, clockSeed());
     for (std::uint16_t command : {kCmSound, kCmEndSurvey, kCmQuitSurvey})
         enableCommand(command);
 }
@@ -131,7 +134,7 @@ bool SurveyWindow::build() {
         label = makeField(labelPlace(i), kLabelColours);
         if (!label) return false;
         insert(label);
-        label->setText(::answerLabels[static_cast<std::size_t>(i)]);
+        label->setText(survey::answerLabels[static_cast<std::size_t>(i)]);
     }
     Button* beginningButton = makeNavigation(kBeginningPlace);
     if (!beginningButton) return false;
@@ -151,7 +154,7 @@ SurveyWindow::~SurveyWindow() {
     // window whose parts are gone.
     if (owner) owner->remove(this);
     model_.reset();
-    surveyInProgress = false;
+    state_.surveyInProgress = false;
     if (application)
         for (std::uint16_t command : {kCmSound, kCmEndSurvey, kCmQuitSurvey})
             application->disableCommand(command);
@@ -163,7 +166,7 @@ bool SurveyWindow::valid(std::uint16_t command) {
 }
 
 void SurveyWindow::computeRegions() {
-    ::computeRegions(length());
+    survey::computeRegions(state_.tables, length());
 }
 
 void SurveyWindow::goTo(std::int16_t delta) {
@@ -175,24 +178,24 @@ void SurveyWindow::recordAnswer(std::int16_t choice) {
 }
 
 void SurveyWindow::answer(std::int16_t choice) {
-    beepForward();
+    beepForward(state_.soundEnabled);
     recordAnswer(choice);
     goTo(1);
 }
 
 void SurveyWindow::next() {
-    beepForward();
+    beepForward(state_.soundEnabled);
     recordAnswer(0);
     goTo(1);
 }
 
 void SurveyWindow::previous() {
-    beepBack();
+    beepBack(state_.soundEnabled);
     goTo(-1);
 }
 
 void SurveyWindow::beginning() {
-    beepBack();
+    beepBack(state_.soundEnabled);
     // Back by the whole length: to position 1 from anywhere.
     goTo(static_cast<std::int16_t>(-length()));
 }
@@ -256,3 +259,5 @@ void SurveyWindow::Listener::sendCommand(std::uint16_t command) {
     // window is touched afterwards.
     message(application, ev::command, command, &window_);
 }
+
+} // namespace survey

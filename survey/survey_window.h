@@ -4,6 +4,7 @@
 // what the model announces.
 #pragma once
 
+#include "survey/program_state.h"
 #include "survey/survey_model.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/core/window.h"
@@ -13,23 +14,27 @@
 #include <cstdint>
 #include <memory>
 
+namespace survey {
+
 // Label colours: plain, and while it marks the answer given.
 constexpr std::uint16_t kLabelColour = 11;
 constexpr std::uint16_t kMarkedLabelColour = 3;
 
-// The speaker's clicks, only while soundEnabled is set: forward (an answer,
-// Next) and back (Previous, Beginning).
-void beepForward();
-void beepBack();
+// The speaker's clicks, only while `enabled`: forward (an answer, Next) and
+// back (Previous, Beginning).
+void beepForward(bool enabled);
+void beepBack(bool enabled);
 
 class SurveyWindow : public kvl::Window {
   public:
     static constexpr std::int16_t kMiddleAnswer = 3; // "Unsure, or No Opinion"
 
-    // Loads the question bank from programDirectory and, when it can hold a
-    // survey of `length` questions, builds the window and shows position 1.
+    // Loads the question bank from the program directory and, when it can
+    // hold a survey of the length in force, builds the window and shows
+    // position 1. The survey writes the state's tables; the state outlives
+    // the window.
     SurveyWindow(kvl::Point origin, kvl::Point size, std::uint16_t colour,
-                 const kvl::FrameColours& frameColours, std::int16_t length);
+                 const kvl::FrameColours& frameColours, ProgramState& programState);
     ~SurveyWindow() override;
 
     // For a new window (0): the bank was usable and every part was made.
@@ -87,7 +92,10 @@ class SurveyWindow : public kvl::Window {
     bool markOnly(std::int16_t answer);
     void focusAnswer(std::int16_t answer);
 
+    ProgramState& state_;
     Listener listener_{*this};
     std::unique_ptr<SurveyModel> model_;
     bool complete_ = false; // every part was made
 };
+
+} // namespace survey

@@ -1,6 +1,7 @@
 // The entry, in-process where it is a table and as the running program where
 // the order of the start-up steps matters.
 #include "survey/entry.h"
+#include "survey/program_state.h"
 #include "survey/tests/fixtures.h"
 #include "toolkit/core/globals.h"
 
@@ -14,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+using namespace survey;
 
 extern char** environ;
 
@@ -116,7 +119,8 @@ TEST(ParseSwitch, ComparesWholeArgumentsRegardlessOfCase) {
     struct Case {
         const char* argument;
         bool ends;
-        std::int16_t message, sound, noMouse;
+        std::int16_t message;
+        bool sound, noMouse;
     } cases[] = {
         {"/VER", true, kProgramVersion, 1, 0},    {"/ver", true, kProgramVersion, 1, 0},
         {"/kvlVer", true, kToolkitVersion, 1, 0}, {"/?", true, kUsageHelp, 1, 0},
@@ -126,13 +130,14 @@ TEST(ParseSwitch, ComparesWholeArgumentsRegardlessOfCase) {
         {"/VERSION", false, kNoMessage, 1, 0},    {"", false, kNoMessage, 1, 0},
     };
     for (const Case& c : cases) {
-        resetEntrySettings();
-        EXPECT_EQ(parseSwitch(c.argument), c.ends) << c.argument;
-        EXPECT_EQ(exitMessage, c.message) << c.argument;
-        EXPECT_EQ(soundEnabled, c.sound) << c.argument;
-        EXPECT_EQ(kvl::mouseOff, c.noMouse != 0) << c.argument;
+        ProgramState state;
+        kvl::mouseOff = false;
+        EXPECT_EQ(parseSwitch(state, c.argument), c.ends) << c.argument;
+        EXPECT_EQ(state.exitMessage, c.message) << c.argument;
+        EXPECT_EQ(state.soundEnabled, c.sound) << c.argument;
+        EXPECT_EQ(kvl::mouseOff, c.noMouse) << c.argument;
     }
-    resetEntrySettings();
+    kvl::mouseOff = false;
 }
 
 TEST(Entry, ProgramDirectoryAndVersionTest) {

@@ -11,6 +11,8 @@
 
 namespace fixtures {
 
+using namespace survey;
+
 // The build's program directory and the source tree: from the environment
 // the test runner gives, else as the build configured them.
 inline std::string binDir() {

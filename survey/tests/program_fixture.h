@@ -21,6 +21,8 @@
 
 namespace programtest {
 
+using namespace survey;
+
 inline constexpr std::uint16_t kF12 = 0x8600;
 
 // Commands whose state the checkpoints record.
@@ -38,7 +40,7 @@ struct Checkpoint {
     std::vector<int> markedLabels;          // answers whose labels are marked
     bool sumsMatchAnswers = false;          // the accumulators are the sums of the answers given
     std::int16_t surveyLength = 0;
-    std::int16_t soundEnabled = 0;
+    bool soundEnabled = false;
     kvl::Point windowOrigin;
     std::vector<pc::testing::Tone> tones; // speaker tones so far
     pc::testkit::Picture screen;
@@ -64,9 +66,9 @@ struct Checkpoint {
     }
 };
 
-// Whether jobAreaScore and jobAreaWeight are exactly what the answers now
+// Whether the tables' score and weight sums are exactly what the answers now
 // recorded contribute.
-inline bool sumsMatch(const SurveyModel& model) {
+inline bool sumsMatch(const SurveyModel& model, const SurveyTables& tables) {
     AreaTable score{}, weight{};
     const QuestionBank& bank = model.bank();
     for (int i = 0; i < bank.count(); ++i) {
@@ -77,7 +79,7 @@ inline bool sumsMatch(const SurveyModel& model) {
         score[area] = static_cast<std::int16_t>(score[area] + (3 - a) * q.weight());
         weight[area] = static_cast<std::int16_t>(weight[area] + 2 * std::abs(q.weight()));
     }
-    return score == jobAreaScore && weight == jobAreaWeight;
+    return score == tables.score && weight == tables.weight;
 }
 
 // A bevelled field's inside and one more row of its background.
@@ -97,7 +99,8 @@ inline pc::testkit::Picture fieldInside(const pc::testkit::Picture& screen,
 
 class RecordingApp : public SurveyApp {
   public:
-    explicit RecordingApp(std::vector<Checkpoint>& log) : log_(log) {}
+    RecordingApp(ProgramState& programState, std::vector<Checkpoint>& log)
+        : SurveyApp(programState), log_(log) {}
 
     void getEvent(kvl::Event& event) override {
         SurveyApp::getEvent(event);
@@ -113,8 +116,8 @@ class RecordingApp : public SurveyApp {
         c.state = surveyState();
         for (std::uint16_t command : kWatched)
             c.enabled[command] = commandEnabled(command);
-        c.surveyLength = surveyLength;
-        c.soundEnabled = soundEnabled;
+        c.surveyLength = programState().surveyLength;
+        c.soundEnabled = programState().soundEnabled;
         c.tones = pc::testing::tones();
         c.screen = pc::testkit::pagePicture(0);
         // SURVEY_TEST_SNAPS=<folder> keeps every checkpoint's screen for a look.
@@ -129,7 +132,7 @@ class RecordingApp : public SurveyApp {
             c.length = m.length();
             if (m.currentQuestion()) c.question = m.currentQuestion()->text();
             c.answers.assign(m.answers().begin(), m.answers().begin() + m.length() + 1);
-            c.sumsMatchAnswers = sumsMatch(m);
+            c.sumsMatchAnswers = sumsMatch(m, programState().tables);
             c.windowOrigin = w->origin;
             w->questionText->getLines(c.questionLines);
             c.counter = fieldInside(c.screen, *w->counterText);
@@ -150,6 +153,8 @@ struct RunOptions {
     std::string directory;    // the program's directory; empty: the build's
     bool sound = true;        // false as with /NOSOUND
     bool passAboutBox = true; // the script starts after Continue in the about box
+    // When given, the run's state, left as the run ends for a look afterwards.
+    ProgramState* state = nullptr;
 };
 
 // Continue, in the about box the program opens on.
@@ -159,15 +164,15 @@ inline const char* const kContinue = "key c\n";
 inline std::vector<Checkpoint> runSurvey(const std::string& script, RunOptions options = {}) {
     pc::testing::HeadlessMachine machine(options.passAboutBox ? kContinue + script : script);
     kvl::resetToolkit();
-    resetEntrySettings();
-    resetSurveyGlobals();
-    resetSurveyAppFlags();
-    programDirectory = options.directory.empty() ? fixtures::binDir() + "/" : options.directory;
-    soundEnabled = options.sound ? 1 : 0;
+    ProgramState own;
+    ProgramState& state = options.state ? *options.state : own;
+    state = ProgramState{};
+    state.programDirectory =
+        options.directory.empty() ? fixtures::binDir() + "/" : options.directory;
+    state.soundEnabled = options.sound;
     std::vector<Checkpoint> log;
-    runProgramWith([&log] { return new RecordingApp(log); });
+    runProgramWith([&state, &log] { return new RecordingApp(state, log); });
     kvl::resetToolkit();
-    resetEntrySettings();
     return log;
 }
 

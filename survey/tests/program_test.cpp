@@ -41,17 +41,19 @@ std::string tempDirectory(const std::string& name) {
 } // namespace
 
 TEST(SurveyProgram, ShortSurveyByDigitsEndsInTheEndOfSurveyDialog) {
-    const auto log = runSurvey(keys("F12") +   // [0] the Survey Options dialog
-                               keys("Alt+s") + // Short
-                               keys("Enter") + // OK
-                               keys("F12") +   // [1] position 1
-                               keys("1", 55) + //
-                               keys("F12") +   // [2] position 56
-                               keys("1") +     // the last answer ends the questions
-                               keys("F12") +   // [3] End of Survey
-                               keys("Alt+x") + //
-                               keys("F12") +   // [4] the abandon question
-                               keys("y"));
+    ProgramState after;
+    const auto log = runSurvey(keys("F12") +       // [0] the Survey Options dialog
+                                   keys("Alt+s") + // Short
+                                   keys("Enter") + // OK
+                                   keys("F12") +   // [1] position 1
+                                   keys("1", 55) + //
+                                   keys("F12") +   // [2] position 56
+                                   keys("1") +     // the last answer ends the questions
+                                   keys("F12") +   // [3] End of Survey
+                                   keys("Alt+x") + //
+                                   keys("F12") +   // [4] the abandon question
+                                   keys("y"),
+                               {.directory = {}, .sound = true, .state = &after});
     ASSERT_EQ(log.size(), 5u);
 
     EXPECT_TRUE(log[0].shows("Survey Options"));
@@ -97,7 +99,7 @@ TEST(SurveyProgram, ShortSurveyByDigitsEndsInTheEndOfSurveyDialog) {
     }
 
     EXPECT_TRUE(log[4].shows("Abandon this survey?"));
-    EXPECT_FALSE(surveyInProgress);
+    EXPECT_FALSE(after.surveyInProgress);
 }
 
 TEST(SurveyProgram, MovesRevisitsAndRevisedAnswers) {
@@ -182,14 +184,16 @@ TEST(SurveyProgram, MovesRevisitsAndRevisedAnswers) {
 }
 
 TEST(SurveyProgram, EndingWithAnAreaUnansweredWarns) {
-    const auto log = runSurvey(keys("Enter") + keys("1") + //
-                               keys("Alt+e") +             // End survey
-                               keys("F12") +               // [0] the warning
-                               keys("c") +                 // Cancel
-                               keys("F12") +               // [1] back at the question
-                               keys("Alt+e") + keys("o") + // Ok discards the survey
-                               keys("F12") +               // [2]
-                               keys("Alt+x"));             // no survey: no question
+    ProgramState after;
+    const auto log = runSurvey(keys("Enter") + keys("1") +     //
+                                   keys("Alt+e") +             // End survey
+                                   keys("F12") +               // [0] the warning
+                                   keys("c") +                 // Cancel
+                                   keys("F12") +               // [1] back at the question
+                                   keys("Alt+e") + keys("o") + // Ok discards the survey
+                                   keys("F12") +               // [2]
+                                   keys("Alt+x"),              // no survey: no question
+                               {.directory = {}, .sound = true, .state = &after});
     ASSERT_EQ(log.size(), 3u);
     EXPECT_TRUE(log[0].shows("You did not answer enough"));
     EXPECT_EQ(log[0].state, SurveyState::surveying);
@@ -201,7 +205,7 @@ TEST(SurveyProgram, EndingWithAnAreaUnansweredWarns) {
 
     expectCommands(log[2], SurveyState::idle);
     EXPECT_FALSE(log[2].shows("Question")); // the window is gone
-    EXPECT_FALSE(surveyInProgress);
+    EXPECT_FALSE(after.surveyInProgress);
 }
 
 TEST(SurveyProgram, PassingTheLastQuestionUnansweredWarns) {
@@ -323,8 +327,8 @@ TEST(SurveyProgram, SoundSwitchAndNoSound) {
                                {.directory = {}, .sound = false});
     ASSERT_EQ(log.size(), 3u);
     EXPECT_TRUE(log[0].tones.empty());
-    EXPECT_EQ(log[0].soundEnabled, 0);
-    EXPECT_EQ(log[1].soundEnabled, 1);
+    EXPECT_FALSE(log[0].soundEnabled);
+    EXPECT_TRUE(log[1].soundEnabled);
     ASSERT_EQ(log[2].tones.size(), 2u);
     EXPECT_EQ(log[2].tones[0].hz, 60u);
     EXPECT_EQ(log[2].tones[1].hz, 40u);

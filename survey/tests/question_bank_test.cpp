@@ -11,6 +11,8 @@
 #include <sstream>
 #include <unistd.h>
 
+using namespace survey;
+
 using fixtures::bankOf;
 
 TEST(Signature, IsATestOfTheLettersOfTheLine) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace survey;
+
 namespace {
 
 AreaTable all(std::int16_t v) {
@@ -178,22 +180,21 @@ TEST(Scoring, FamilyTables) {
 }
 
 TEST(Scoring, AllUnsureSurveySelectsEverything) {
-    resetSurveyGlobals();
     NullListener listener;
-    SurveyModel model(listener, fixtures::bankOf(fixtures::bankText(fixtures::each(14))));
+    SurveyTables tables;
+    SurveyModel model(listener, fixtures::bankOf(fixtures::bankText(fixtures::each(14))), tables);
     ASSERT_TRUE(model.start(168, 77));
     for (int i = 0; i < 168; ++i) {
         model.recordAnswer(3);
         model.goTo(1);
     }
-    EXPECT_EQ(jobAreaWeight, all(24));
-    EXPECT_TRUE(resultsAvailable());
-    EXPECT_EQ(peopleThingsBalance(), 0);
-    EXPECT_EQ(dataIdeasBalance(), 0);
-    Scoring s(jobAreaScore, jobAreaWeight, 168);
+    EXPECT_EQ(tables.weight, all(24));
+    EXPECT_TRUE(resultsAvailable(tables));
+    EXPECT_EQ(peopleThingsBalance(tables), 0);
+    EXPECT_EQ(dataIdeasBalance(tables), 0);
+    Scoring s(tables.score, tables.weight, 168);
     for (int area = 1; area <= kJobAreas; ++area)
         EXPECT_EQ(s.areaFit(area), 50);
-    computeRegions(168);
-    EXPECT_EQ(regionSelected, (RegionFlags{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
-    resetSurveyGlobals();
+    computeRegions(tables, 168);
+    EXPECT_EQ(tables.regions, (RegionFlags{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
 }

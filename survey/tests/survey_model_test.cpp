@@ -9,6 +9,8 @@
 #include <set>
 #include <vector>
 
+using namespace survey;
+
 namespace {
 
 // Records what the model announces.
@@ -45,12 +47,14 @@ struct ScriptedRandom : RandomSource {
 
 struct Survey {
     Recorder recorder;
-    AreaTable score{}, weight{};
-    RegionFlags regions{};
+    SurveyTables tables;
+    AreaTable& score = tables.score;
+    AreaTable& weight = tables.weight;
+    RegionFlags& regions = tables.regions;
     SurveyModel model;
 
     explicit Survey(const std::string& bankText, RandomSource* random = nullptr)
-        : model(recorder, fixtures::bankOf(bankText), random, {&score, &weight, &regions}) {}
+        : model(recorder, fixtures::bankOf(bankText), tables, random) {}
 
     // Answers every position with `answer` until the end command arrives.
     void answerAll(std::int16_t answer) {
