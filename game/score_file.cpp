@@ -8,6 +8,9 @@ namespace {
 std::uint16_t word(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
 }
+std::uint16_t word(const std::uint8_t* b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
 
 void putWord(std::uint8_t* out, std::uint32_t v) {
     out[0] = static_cast<std::uint8_t>(v);
@@ -72,21 +75,33 @@ BlockSearch findBlock(std::span<const std::uint8_t> file, int width, int set) {
     return s;
 }
 
-ScoreTable readTable(std::span<const std::uint8_t> file, int width, int set) {
+ScoreTable readTable(ByteSource& file, int width, int set) {
     ScoreTable t;
-    const BlockSearch s = findBlock(file, width, set);
-    if (!s.found || !s.complete) return t;
-    const std::size_t countAt = s.at + kBlockHeadBytes;
-    t.count = static_cast<int>(entriesOf(word(file, countAt)));
-    for (int i = 0; i < t.count; ++i)
-        t.entries[i] =
-            decodeEntry(file.subspan(countAt + 2 + static_cast<std::size_t>(i) * kEntryBytes)
-                            .first<kEntryBytes>());
+    std::uint8_t head[kBlockHeadBytes + 2];
+    for (;;) {
+        if (file.read(head, kBlockHeadBytes) != kBlockHeadBytes) return t;
+        if (word(head, 0) == width && word(head, 2) == set) break;
+        // Another pair's block is skipped; one cut short ends the search.
+        if (!file.skip(kBlockBytes - kBlockHeadBytes)) return t;
+    }
+    if (file.read(head + kBlockHeadBytes, 2) != 2) return t;
+    const std::size_t count = entriesOf(word(head, kBlockHeadBytes));
+    std::uint8_t entries[kTableSlots * kEntryBytes];
+    // A block is read only when it holds all the entries its count asks for.
+    if (file.read(entries, count * kEntryBytes) != count * kEntryBytes) return t;
+    t.count = static_cast<int>(count);
+    for (std::size_t i = 0; i < count; ++i)
+        t.entries[i] = decodeEntry(
+            std::span<const std::uint8_t, kEntryBytes>(entries + i * kEntryBytes, kEntryBytes));
     return t;
 }
 
-std::vector<std::uint8_t> writeTable(std::span<const std::uint8_t> file, int width, int set,
-                                     const ScoreTable& table) {
+ScoreTable readTable(std::span<const std::uint8_t> file, int width, int set) {
+    MemorySource in(file);
+    return readTable(in, width, set);
+}
+
+bool writeTable(ByteSource& file, ByteSink& out, int width, int set, const ScoreTable& table) {
     std::uint8_t block[kBlockBytes] = {};
     putWord(block, static_cast<std::uint32_t>(width));
     putWord(block + 2, static_cast<std::uint32_t>(set));
@@ -97,15 +112,35 @@ std::vector<std::uint8_t> writeTable(std::span<const std::uint8_t> file, int wid
         const auto e = encodeEntry(table.entries[i]);
         std::copy(e.begin(), e.end(), block + 6 + i * kEntryBytes);
     }
-    const BlockSearch s = findBlock(file, width, set);
-    std::vector<std::uint8_t> out(file.begin(),
-                                  file.begin() + static_cast<std::ptrdiff_t>(s.intact));
-    out.insert(out.end(), block, block + kBlockBytes);
-    // Behind a block rewritten in place the rest of the file stays.
-    const std::size_t behind = s.intact + kBlockBytes;
-    if (s.found && behind < file.size())
-        out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(behind), file.end());
-    return out;
+    std::uint8_t old[kBlockBytes];
+    for (;;) {
+        const std::size_t n = file.read(old, kBlockHeadBytes);
+        const bool ours = n == kBlockHeadBytes && word(old, 0) == width && word(old, 2) == set;
+        if (ours) break;
+        // At the end, or at a block cut short, the new block goes behind the
+        // readable ones.
+        if (n != kBlockHeadBytes ||
+            file.read(old + kBlockHeadBytes, kBlockBytes - kBlockHeadBytes) !=
+                kBlockBytes - kBlockHeadBytes)
+            return out.write(block, kBlockBytes);
+        if (!out.write(old, kBlockBytes)) return false;
+    }
+    if (!out.write(block, kBlockBytes)) return false;
+    // Behind a block rewritten in place the rest of the file stays; behind
+    // one cut short there is nothing.
+    if (!file.skip(kBlockBytes - kBlockHeadBytes)) return true;
+    std::uint8_t buffer[4096];
+    while (const std::size_t n = file.read(buffer, sizeof buffer))
+        if (!out.write(buffer, n)) return false;
+    return true;
+}
+
+std::vector<std::uint8_t> writeTable(std::span<const std::uint8_t> file, int width, int set,
+                                     const ScoreTable& table) {
+    MemorySource in(file);
+    MemorySink out;
+    writeTable(in, out, width, set, table);
+    return std::move(out.bytes());
 }
 
 int placeOf(const ScoreTable& table, std::uint32_t score) {

@@ -4,6 +4,8 @@
 // entries of 30 bytes, the slots at and behind the count unused.
 #pragma once
 
+#include "game/byte_stream.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -57,13 +59,16 @@ struct BlockSearch {
 BlockSearch findBlock(std::span<const std::uint8_t> file, int width, int set);
 
 // The table of a pair; empty when the file has no readable block of it. A
-// count above 12 reads as 12.
+// count above 12 reads as 12. The file is read block by block up to the
+// pair's block, so its size does not matter.
+ScoreTable readTable(ByteSource& file, int width, int set);
 ScoreTable readTable(std::span<const std::uint8_t> file, int width, int set);
 
-// The file's content with the pair's table written into it: the pair's block
+// Copies the file with the pair's table written into it: the pair's block
 // rewritten in place when the file has one, else a new block behind the
 // readable ones (a damaged tail gives way to it). The other blocks stay byte
-// for byte.
+// for byte. Streams block by block; false when `out` fails.
+bool writeTable(ByteSource& file, ByteSink& out, int width, int set, const ScoreTable& table);
 std::vector<std::uint8_t> writeTable(std::span<const std::uint8_t> file, int width, int set,
                                      const ScoreTable& table);
 

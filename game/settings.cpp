@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <optional>
+#include <string>
 
 namespace game {
 
@@ -35,52 +36,66 @@ std::array<std::uint8_t, kConfigSize> encodeConfig(const Settings& s) {
 
 namespace {
 
-// Reads the text as the C library's stream functions would.
+// Reads the text as the C library's stream functions would, a buffer at a
+// time: only what the table needs is read.
 class Reader {
   public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    explicit Reader(ByteSource& in) : in_(in) {}
 
     // fgets into a 128-byte buffer: up to 127 characters, or through the
     // line end.
-    std::string_view line() {
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && pos_ - start < 127) {
-            if (text_[pos_++] == '\n') break;
+    std::string line() {
+        std::string text;
+        while (text.size() < 127) {
+            const int c = get();
+            if (c < 0) break;
+            text += static_cast<char>(c);
+            if (c == '\n') break;
         }
-        return text_.substr(start, pos_ - start);
+        return text;
     }
 
     // "%d": white space (line ends included) skipped, then an optionally
     // signed decimal number. On failure the offending character stays.
-    std::optional<int> number() { return parse(text_, pos_); }
-
-    // "%d" at the start of a piece of text.
-    static std::optional<int> first(std::string_view s) {
-        std::size_t at = 0;
-        return parse(s, at);
-    }
-
-  private:
-    static std::optional<int> parse(std::string_view s, std::size_t& at) {
-        while (at < s.size() && std::isspace(static_cast<unsigned char>(s[at])))
-            ++at;
-        std::size_t p = at;
+    std::optional<int> number() {
+        while (std::isspace(peek()))
+            get();
         bool negative = false;
-        if (p < s.size() && (s[p] == '+' || s[p] == '-')) negative = s[p++] == '-';
-        if (p >= s.size() || !std::isdigit(static_cast<unsigned char>(s[p]))) return std::nullopt;
+        if (peek() == '+' || peek() == '-') negative = get() == '-';
+        if (!std::isdigit(peek())) return std::nullopt;
         long long value = 0;
-        while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) {
-            value = std::min<long long>(value * 10 + (s[p] - '0'), INT_MAX + 1LL);
-            ++p;
-        }
-        at = p;
+        while (std::isdigit(peek()))
+            value = std::min<long long>(value * 10 + (get() - '0'), INT_MAX + 1LL);
         value = negative ? -value : value;
         return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
     }
 
-    std::string_view text_;
-    std::size_t pos_ = 0;
+  private:
+    // The next character (0..255), or -1 at the end.
+    int peek() {
+        if (at_ == size_) {
+            size_ = in_.read(buffer_, sizeof buffer_);
+            at_ = 0;
+            if (size_ == 0) return -1;
+        }
+        return buffer_[at_];
+    }
+    int get() {
+        const int c = peek();
+        if (c >= 0) ++at_;
+        return c;
+    }
+
+    ByteSource& in_;
+    std::uint8_t buffer_[512];
+    std::size_t at_ = 0, size_ = 0;
 };
+
+// "%d" at the start of a piece of text.
+std::optional<int> firstNumber(const std::string& text) {
+    MemorySource in(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return Reader(in).number();
+}
 
 // The table holds 16-bit numbers; larger ones are held at the nearest end.
 std::int16_t narrow(int v) {
@@ -89,12 +104,12 @@ std::int16_t narrow(int v) {
 
 } // namespace
 
-LevelTable readParameters(std::string_view text, const LevelTable& base) {
+LevelTable readParameters(ByteSource& text, const LevelTable& base) {
     LevelTable table = base;
     Reader in(text);
     for (int i = 0; i < 4; ++i)
         in.line();
-    if (auto ticks = Reader::first(in.line()); ticks && *ticks > 0)
+    if (auto ticks = firstNumber(in.line()); ticks && *ticks > 0)
         table.ticksPerLevel = narrow(*ticks);
     for (int level = 0; level < kLevels; ++level) {
         LevelRow& row = table.rows[level];
@@ -105,6 +120,11 @@ LevelTable readParameters(std::string_view text, const LevelTable& base) {
         in.line();
     }
     return table;
+}
+
+LevelTable readParameters(std::string_view text, const LevelTable& base) {
+    MemorySource in(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return readParameters(in, base);
 }
 
 } // namespace game

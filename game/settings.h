@@ -2,6 +2,7 @@
 // configuration file and the level parameter text.
 #pragma once
 
+#include "game/byte_stream.h"
 #include "game/level_table.h"
 
 #include <array>
@@ -36,7 +37,9 @@ std::array<std::uint8_t, kConfigSize> encodeConfig(const Settings& s);
 // white space including line ends, each row's rest of line skipped. Lines
 // are read in pieces of up to 127 characters. A number that cannot be read
 // keeps the value of `base`, and so do ticks per level of 0 or less and
-// intervals of 0 or less (they are a divisor and timer lengths).
+// intervals of 0 or less (they are a divisor and timer lengths). The text is
+// read only as far as the table goes, so its size does not matter.
+LevelTable readParameters(ByteSource& text, const LevelTable& base = kBuiltInLevels);
 LevelTable readParameters(std::string_view text, const LevelTable& base = kBuiltInLevels);
 
 } // namespace game

@@ -121,6 +121,30 @@ TEST(Parameters, UnreadableAndUnusableNumbersKeepTheBuiltInValues) {
     }
 }
 
+// Counts what a reader takes.
+struct CountingSource : ByteSource {
+    MemorySource in;
+    std::size_t taken = 0;
+    explicit CountingSource(std::span<const std::uint8_t> bytes) : in(bytes) {}
+    std::size_t read(std::uint8_t* out, std::size_t n) override {
+        const std::size_t got = in.read(out, n);
+        taken += got;
+        return got;
+    }
+};
+
+TEST(Parameters, AFileOfAnySizeIsReadOnlyAsFarAsTheTableGoes) {
+    // The table, then three megabytes of notes.
+    std::string text = "1\n2\n3\n4\n999\n" + rows(" # row");
+    const std::size_t table = text.size();
+    text += std::string(3u << 20, 'n');
+    CountingSource in(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    const LevelTable t = readParameters(in);
+    EXPECT_EQ(t.ticksPerLevel, 999);
+    expectShifted(t);
+    EXPECT_LT(in.taken, table + 1024);
+}
+
 TEST(Parameters, TheShippedFileHoldsTheBuiltInTable) {
     const char* bin = std::getenv("DISK_BIN");
     ASSERT_NE(bin, nullptr);
