@@ -1,10 +1,11 @@
 #include "game/files.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,37 +75,144 @@ std::string findResource(const std::string& name, const std::string& programDir)
     return "";
 }
 
+FileSource::~FileSource() {
+    ::close(fd_);
+}
+
+std::unique_ptr<FileSource> FileSource::open(const std::string& path) {
+    // Looked at before it is opened, and again after, in case it changed.
+    if (!isFile(path)) return nullptr;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<FileSource>(new FileSource(fd));
+}
+
+std::size_t FileSource::read(std::uint8_t* out, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::read(fd_, out + done, n - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break; // the end, or an error, which ends the reading too
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t limit) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f) return std::nullopt;
+    auto file = FileSource::open(path);
+    if (!file) return std::nullopt;
     std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) {
+    std::uint8_t buffer[65536];
+    while (const std::size_t n = file->read(buffer, sizeof buffer)) {
         if (bytes.size() + n > limit) return std::nullopt;
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
-    if (std::ferror(f.get())) return std::nullopt;
     return bytes;
 }
 
-bool replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0644) == 0;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
+namespace {
+
+class FdSink : public ByteSink {
+  public:
+    explicit FdSink(int fd) : fd_(fd) {}
+    bool write(const std::uint8_t* bytes, std::size_t n) override {
+        while (n > 0) {
+            const ssize_t done = ::write(fd_, bytes, n);
+            if (done < 0 && errno == EINTR) continue;
+            if (done <= 0) return false;
+            bytes += done;
+            n -= static_cast<std::size_t>(done);
+        }
+        return true;
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+
+  private:
+    int fd_;
+};
+
+std::string nameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a path names once symbolic links in its last part are followed;
+// nothing for a loop of links or a link that cannot be read. A link to a
+// file that does not exist yet names that file.
+std::optional<std::string> followLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0)
+            return errno == ENOENT ? std::optional(path) : std::nullopt;
+        if (!S_ISLNK(st.st_mode)) return path;
+        char target[4096];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (n <= 0) return std::nullopt;
+        target[n] = '\0';
+        // A relative target is relative to the link's own directory.
+        path = target[0] == '/' ? std::string(target) : parentOf(path) + "/" + target;
+    }
+    return std::nullopt;
+}
+
+// Temporaries of earlier saves of a file that were cut short (the program
+// ended or the machine stopped between writing and renaming). A save in
+// progress holds a lock on its temporary; those are left alone.
+void removeLeftovers(const std::string& dir, const std::string& name) {
+    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
+    if (!d) return;
+    const std::string prefix = name + kSavingMark;
+    while (const dirent* e = ::readdir(d.get())) {
+        const std::string entry = e->d_name;
+        if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string path = dir + "/" + entry;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+bool replaceFile(const std::string& path, const std::function<bool(ByteSink&)>& write) {
+    const std::optional<std::string> target = followLinks(path);
+    if (!target) return false;
+    mode_t mode = 0644;
+    struct stat st;
+    if (::stat(target->c_str(), &st) == 0) {
+        // A read-only file is the user's wish; a FIFO or device is not ours.
+        if (!S_ISREG(st.st_mode)) return false;
+        if ((st.st_mode & 0222) == 0 || ::access(target->c_str(), W_OK) != 0) return false;
+        mode = st.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+    removeLeftovers(parentOf(*target), nameOf(*target));
+    std::string temp = *target + kSavingMark + "XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    // Held until the new file has its name, so that another save does not
+    // take the temporary for a leftover.
+    bool ok = ::flock(fd, LOCK_EX) == 0 && ::fchmod(fd, mode) == 0;
+    FdSink sink(fd);
+    ok = ok && write(sink) && ::fsync(fd) == 0;
+    ok = ok && ::rename(temp.c_str(), target->c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
+    ok = ::close(fd) == 0 && ok;
     return ok;
+}
+
+bool replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return replaceFile(path,
+                       [bytes](ByteSink& out) { return out.write(bytes.data(), bytes.size()); });
 }
 
 } // namespace game

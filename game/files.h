@@ -2,8 +2,11 @@
 // are read and written.
 #pragma once
 
+#include "game/byte_stream.h"
+
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,10 +37,36 @@ std::string programDirectory(const char* argv0);
 // program's directory; "" when in neither.
 std::string findResource(const std::string& name, const std::string& programDir);
 
+// A file being read. Only regular files are opened: a FIFO, a device or a
+// directory in a file's place counts as unreadable, and is never opened in a
+// way that could wait.
+class FileSource : public ByteSource {
+  public:
+    ~FileSource() override;
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    static std::unique_ptr<FileSource> open(const std::string& path);
+    std::size_t read(std::uint8_t* out, std::size_t n) override;
+
+  private:
+    explicit FileSource(int fd) : fd_(fd) {}
+    int fd_;
+};
+
 // The whole file, or nothing when it cannot be read or is larger than limit.
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t limit);
-// Writes a new file beside the old one and renames it over it, so that a
-// failure at any point leaves the old file as it was.
+
+// Replaces a file by a new one that `write` fills, written beside it and
+// renamed over it, so that a failure at any point leaves the old file as it
+// was. A symbolic link is written through: its target is replaced, in the
+// target's own directory. A file that is read-only, or no regular file, is
+// not replaced: false, and nothing is written. Temporary files left by an
+// interrupted earlier save of the same file are removed first.
+bool replaceFile(const std::string& path, const std::function<bool(ByteSink&)>& write);
 bool replaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// The name of the temporary files of a save of `name`: name + this + six
+// characters.
+constexpr const char* kSavingMark = ".saving-";
 
 } // namespace game

@@ -9,9 +9,6 @@
 namespace game {
 namespace {
 
-// No score file of ours comes near this; a larger one is left alone.
-constexpr std::size_t kMaxScoreFileBytes = 1u << 20;
-
 bool missing(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
@@ -27,14 +24,14 @@ constexpr int lineY(int entry) {
 } // namespace
 
 void HighScores::loadTable() {
-    const auto bytes = readFile(path(), kMaxScoreFileBytes);
+    const auto file = FileSource::open(path());
     const int w = game_.settings.width, s = game_.settings.set;
-    if (!bytes) {
+    if (!file) {
         // What this run kept of the pair stays; another pair's table is not
         // this one's.
         if (tableWidth_ != w || tableSet_ != s) table_ = {};
     } else {
-        table_ = readTable(*bytes, w, s);
+        table_ = readTable(*file, w, s);
     }
     tableWidth_ = w;
     tableSet_ = s;
@@ -43,8 +40,8 @@ void HighScores::loadTable() {
 std::uint32_t HighScores::readBest() {
     const int w = game_.settings.width, s = game_.settings.set;
     ScoreTable t;
-    if (const auto bytes = readFile(path(), kMaxScoreFileBytes))
-        t = readTable(*bytes, w, s);
+    if (const auto file = FileSource::open(path()))
+        t = readTable(*file, w, s);
     else if (tableWidth_ == w && tableSet_ == s)
         t = table_;
     best_ = t.count > 0 ? t.entries[0].score : 0;
@@ -53,13 +50,15 @@ std::uint32_t HighScores::readBest() {
 
 bool HighScores::saveTable() {
     const std::string file = path();
-    std::vector<std::uint8_t> old;
-    if (auto bytes = readFile(file, kMaxScoreFileBytes))
-        old = std::move(*bytes);
-    else if (!missing(file))
-        return false; // there but unreadable: not ours to overwrite
+    const auto old = FileSource::open(file);
+    if (!old && !missing(file)) return false; // there but unreadable: not ours to overwrite
     if (!prepareDataDirectory(dir_)) return false;
-    return replaceFile(file, writeTable(old, game_.settings.width, game_.settings.set, table_));
+    // The other pairs' blocks are copied over as they are, block by block.
+    return replaceFile(file, [&](ByteSink& out) {
+        MemorySource none({});
+        return writeTable(old ? static_cast<ByteSource&>(*old) : none, out, game_.settings.width,
+                          game_.settings.set, table_);
+    });
 }
 
 void HighScores::drawFrame() {

@@ -5,14 +5,8 @@
 #include "pc/pc.h"
 
 #include <cstdio>
-#include <string_view>
 
 namespace game {
-namespace {
-
-constexpr std::size_t kMaxParameterBytes = 1u << 20;
-
-} // namespace
 
 Program::Program(std::string programDir, const Getenv& getenv)
     : programDir_(std::move(programDir)), dataDir_(dataDirectory(getenv)) {}
@@ -34,18 +28,15 @@ int Program::run() {
 void Program::readParameterFile() {
     const std::string path = findResource(kParameterName, programDir_);
     if (path.empty()) return;
-    if (auto bytes = readFile(path, kMaxParameterBytes))
-        game_.levels = readParameters(
-            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (auto file = FileSource::open(path)) game_.levels = readParameters(*file);
 }
 
 void Program::readConfigFile() {
     // Only the first 8 bytes matter; a longer file is read no further.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(
-        std::fopen(dataFile(dataDir_, kConfigName).c_str(), "rb"), std::fclose);
-    if (!f) return;
+    auto file = FileSource::open(dataFile(dataDir_, kConfigName));
+    if (!file) return;
     std::uint8_t bytes[kConfigSize];
-    const std::size_t n = std::fread(bytes, 1, sizeof bytes, f.get());
+    const std::size_t n = file->read(bytes, sizeof bytes);
     game_.applySettings(parseConfig(std::span<const std::uint8_t>(bytes, n)));
 }
 
@@ -87,7 +78,8 @@ void Program::startUp() {
     graphicsOpen_ = true;
     graphics_.setFillSolid(0);
 
-    kit_.openLibrary(findResource(kLibraryName, programDir_));
+    if (auto library = readFile(findResource(kLibraryName, programDir_), gfx::kMaxLibraryBytes))
+        kit_.useLibrary(std::move(*library));
     kit_.setPaletteOf("titr.pcx");
     kit_.draw("label.pcx", 0, 0, 0);
     kit_.draw("titr.pcx", 1, 0, 0);

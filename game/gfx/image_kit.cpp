@@ -3,25 +3,7 @@
 #include "game/gfx/image_library.h"
 #include "game/gfx/pcx.h"
 
-#include <cstdio>
-#include <memory>
-
 namespace game::gfx {
-
-bool ImageKit::openLibrary(const std::string& path) {
-    library_.clear();
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f) return false;
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) {
-        if (bytes.size() + n > kMaxLibraryBytes) return false;
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-    library_ = std::move(bytes);
-    return true;
-}
 
 bool ImageKit::paletteOf(std::string_view name, std::uint8_t (&ega)[16]) const {
     auto data = findImage(library_, name);

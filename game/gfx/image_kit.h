@@ -19,9 +19,8 @@ class ImageKit {
   public:
     explicit ImageKit(Graphics& graphics) : graphics_(graphics) {}
 
-    // Reads the library file; false when it cannot be read (the kit then
+    // The library file's bytes; none when it cannot be read (the kit then
     // has no pictures).
-    bool openLibrary(const std::string& path);
     void useLibrary(std::vector<std::uint8_t> bytes) { library_ = std::move(bytes); }
 
     // The 16 palette registers for the named picture; false (registers

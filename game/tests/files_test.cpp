@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace game {
@@ -15,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing::Bytes;
 using testing::TempDir;
 
 Getenv environment(std::map<std::string, std::string> values) {
@@ -87,6 +93,127 @@ TEST(ReplaceFile, AFailureLeavesTheOldFileAndNoLitter) {
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(tmp.path))
         ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+TEST(ReplaceFile, TheUsersFilesAreRespected) {
+    const Bytes old = {1, 2, 3};
+    const Bytes fresh = {7, 7};
+    struct Case {
+        const char* what;
+        // Prepares tmp; the save goes to tmp/globrain.cfg.
+        std::function<void(const fs::path&)> setUp;
+        bool saved;
+        fs::path written; // where the new bytes land, relative to tmp
+    };
+    auto plain = [&](const fs::path& at) { testing::save(at, old); };
+    const Case cases[] = {
+        {"a new file", [](const fs::path&) {}, true, "globrain.cfg"},
+        {"a link into another folder: the target is replaced there",
+         [&](const fs::path& t) {
+             fs::create_directory(t / "real");
+             plain(t / "real/settings");
+             fs::create_symlink("real/settings", t / "globrain.cfg");
+         },
+         true, "real/settings"},
+        {"a link to a link to a file not made yet",
+         [&](const fs::path& t) {
+             fs::create_symlink(t / "second", t / "globrain.cfg");
+             fs::create_symlink("made", t / "second");
+         },
+         true, "made"},
+        {"a read-only file",
+         [&](const fs::path& t) {
+             plain(t / "globrain.cfg");
+             fs::permissions(t / "globrain.cfg", fs::perms::owner_read | fs::perms::group_read);
+         },
+         false, ""},
+        {"a read-only file behind a link",
+         [&](const fs::path& t) {
+             plain(t / "target");
+             fs::permissions(t / "target", fs::perms::owner_read);
+             fs::create_symlink("target", t / "globrain.cfg");
+         },
+         false, ""},
+        {"a FIFO", [](const fs::path& t) { ::mkfifo((t / "globrain.cfg").c_str(), 0644); }, false,
+         ""},
+        {"a loop of links",
+         [](const fs::path& t) {
+             fs::create_symlink("b", t / "globrain.cfg");
+             fs::create_symlink("globrain.cfg", t / "b");
+         },
+         false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        c.setUp(tmp.path);
+        std::map<std::string, fs::file_type> before;
+        for (const auto& e : fs::recursive_directory_iterator(tmp.path))
+            before[e.path().string()] = e.symlink_status().type();
+        EXPECT_EQ(replaceFile((tmp.path / "globrain.cfg").string(), fresh), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(testing::load(tmp.path / c.written), fresh);
+        }
+        // Links stay links, refused files stay as they were, and no
+        // temporary is left anywhere.
+        for (const auto& [path, type] : before) {
+            EXPECT_EQ(fs::symlink_status(path).type(), type) << path;
+            if (!c.saved && type == fs::file_type::regular) {
+                EXPECT_EQ(testing::load(path), old);
+            }
+        }
+        for (const auto& e : fs::recursive_directory_iterator(tmp.path))
+            EXPECT_EQ(e.path().string().find(kSavingMark), std::string::npos) << e.path();
+    }
+}
+
+TEST(ReplaceFile, KeepsTheModeOfTheFileItReplaces) {
+    TempDir tmp;
+    const std::string path = tmp.path / "GLOBRAIN.RES";
+    testing::save(path, {1});
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(replaceFile(path, Bytes{2}));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(ReplaceFile, TemporariesOfAnInterruptedSaveGoAtTheNextSave) {
+    TempDir tmp;
+    const fs::path dir = tmp.path;
+    // Left by a save that was cut short, and look-alikes that are not ours.
+    for (const char* name :
+         {"GLOBRAIN.RES.saving-a1B2c3", "GLOBRAIN.RES.saving-zzzzzz", "GLOBRAIN.RES.saving-toolong",
+          "globrain.cfg.saving-a1B2c3", "GLOBRAIN.RES.saving-"})
+        testing::save(dir / name, {9});
+    fs::create_directory(dir / "GLOBRAIN.RES.saving-dirdir");
+    // One that another running save holds is left to it.
+    testing::save(dir / "GLOBRAIN.RES.saving-inuse1", {9});
+    const int held = ::open((dir / "GLOBRAIN.RES.saving-inuse1").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ASSERT_TRUE(replaceFile((dir / "GLOBRAIN.RES").string(), Bytes{1}));
+    ::close(held);
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir))
+        left.insert(e.path().filename().string());
+    EXPECT_EQ(left,
+              (std::set<std::string>{"GLOBRAIN.RES", "GLOBRAIN.RES.saving-toolong",
+                                     "globrain.cfg.saving-a1B2c3", "GLOBRAIN.RES.saving-",
+                                     "GLOBRAIN.RES.saving-dirdir", "GLOBRAIN.RES.saving-inuse1"}));
+}
+
+TEST(FileSource, OnlyRegularFilesAreOpenedAndNeverWaitedOn) {
+    TempDir tmp;
+    ::mkfifo((tmp.path / "fifo").c_str(), 0644);
+    fs::create_directory(tmp.path / "dir");
+    testing::save(tmp.path / "file", {5, 6});
+    fs::create_symlink("file", tmp.path / "link");
+    // A FIFO nobody writes to would block an open for reading for ever.
+    for (const char* name : {"fifo", "dir", "none", "/dev/null"}) {
+        const std::string path = name[0] == '/' ? name : (tmp.path / name).string();
+        EXPECT_FALSE(FileSource::open(path)) << name;
+        EXPECT_FALSE(readFile(path, 100)) << name;
+    }
+    EXPECT_EQ(readFile((tmp.path / "link").string(), 100), (Bytes{5, 6}));
 }
 
 TEST(ReadFile, RefusesMissingAndOversizedFiles) {

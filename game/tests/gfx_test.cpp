@@ -126,7 +126,7 @@ TEST_F(Screen, TheKitSetsAPicturesPaletteAndDrawsItOnAPage) {
     EXPECT_FALSE(kit.draw("other.pcx", 0, 0, 0));
     EXPECT_FALSE(kit.setPaletteOf("other.pcx"));
     EXPECT_EQ(pc::paletteRegister(0), 63);
-    EXPECT_FALSE(kit.openLibrary("/nonexistent/globrain.dat"));
+    kit.useLibrary({}); // the library could not be read
     EXPECT_FALSE(kit.draw("pic.pcx", 0, 0, 0));
 }
 

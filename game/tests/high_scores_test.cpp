@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +54,20 @@ Offered offer(Session& s, std::uint32_t score, int width = 7, int set = 8) {
 
 const Bytes kKim = block(5, 4, 2, {{"Kim", 900}, {"Lee", 80}});
 const Bytes kIda = block(3, 3, 1, {{"Ida", 7}});
+
+// Over a megabyte of other pairs' blocks.
+const Bytes& manyBlocks() {
+    static const Bytes many = [] {
+        Bytes b;
+        for (int i = 0; i < 3000; ++i) {
+            const Bytes one =
+                block(3 + i % 4, 3 + i % 5, 1, {{"Oth", 10 + static_cast<std::uint32_t>(i)}});
+            b.insert(b.end(), one.begin(), one.end());
+        }
+        return b;
+    }();
+    return many;
+}
 TEST(OfferScore, TheFileAfterAGameAsBytes) {
     const Bytes full = block(7, 8, 12, falling(100, 12));
     struct Case {
@@ -77,12 +92,17 @@ TEST(OfferScore, TheFileAfterAGameAsBytes) {
         {"score 0: nothing at all", true, kKim, 0, kKim, false},
         {"a damaged tail gives way", true, kKim + cut(kIda, 100), 50,
          kKim + block(7, 8, 1, {ann(50)}, 0), true},
+        {"over a megabyte: in place", true, manyBlocks() + full + kIda, 500,
+         manyBlocks() + block(7, 8, 12, std::vector<E>{ann(500)} + falling(100, 11), 0) + kIda,
+         true},
+        {"over a megabyte: appended", true, manyBlocks(), 50,
+         manyBlocks() + block(7, 8, 1, {ann(50)}, 0), true},
     };
     for (const Case& c : cases) {
         Session s(kTypesAnn);
         if (c.hasFile) save(s.file("GLOBRAIN.RES"), c.before);
         const Offered o = offer(s, c.score);
-        EXPECT_EQ(load(s.file("GLOBRAIN.RES")), c.after) << c.what;
+        EXPECT_TRUE(load(s.file("GLOBRAIN.RES")) == c.after) << c.what;
         EXPECT_EQ(o.shown, c.shown) << c.what;
         EXPECT_EQ(pc::visiblePage(), 0) << c.what;
         EXPECT_EQ(s.program.graphics().activePage(), 0) << c.what;
@@ -255,6 +275,51 @@ TEST(ScoreFileOnDisk, AFileThatCannotBeWrittenLosesTheEntryButTheRunKeepsIt) {
     EXPECT_EQ(program.scores().readBest(), 0u);
     program.scores().loadTable();
     EXPECT_EQ(program.scores().table().count, 0);
+}
+
+TEST(ScoreFileOnDisk, TheUsersFileIsRespected) {
+    const Bytes before = kKim + block(7, 8, 1, {{"Max", 90}});
+    const Bytes after = kKim + block(7, 8, 2, {{"Max", 90}, ann(50)}, 0);
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& velk)> setUp;
+        const char* written; // the file that gets the new entry, or null when none does
+        int place;           // of the new entry in the table
+    };
+    const Case cases[] = {
+        {"a link to a file elsewhere: written through",
+         [&](const fs::path& v) {
+             fs::create_directory(v / "elsewhere");
+             save(v / "elsewhere/scores", before);
+             fs::create_symlink("elsewhere/scores", v / "GLOBRAIN.RES");
+         },
+         "elsewhere/scores", 1},
+        {"read-only: not replaced",
+         [&](const fs::path& v) {
+             save(v / "GLOBRAIN.RES", before);
+             fs::permissions(v / "GLOBRAIN.RES", fs::perms::owner_read);
+         },
+         nullptr, 1},
+        {"a FIFO: unreadable, never waited on, left alone",
+         [](const fs::path& v) { ::mkfifo((v / "GLOBRAIN.RES").c_str(), 0644); }, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s(kTypesAnn);
+        c.setUp(s.velk.path);
+        const auto type = fs::symlink_status(s.file("GLOBRAIN.RES")).type();
+        offer(s, 50);
+        EXPECT_EQ(fs::symlink_status(s.file("GLOBRAIN.RES")).type(), type);
+        if (c.written) {
+            EXPECT_EQ(load(s.velk.path / c.written), after);
+        } else if (type == fs::file_type::regular) {
+            EXPECT_EQ(load(s.file("GLOBRAIN.RES")), before);
+        }
+        // What could not be saved stays in the table for the run.
+        EXPECT_EQ(s.program.scores().table().entries[c.place].name, "Ann");
+        for (const auto& e : fs::recursive_directory_iterator(s.velk.path))
+            EXPECT_EQ(e.path().string().find(kSavingMark), std::string::npos) << e.path();
+    }
 }
 
 TEST(ScoreFileOnDisk, TheBestScoreIsThatOfThePairsFirstEntry) {

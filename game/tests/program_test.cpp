@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace game {
 namespace {
@@ -154,6 +156,53 @@ TEST_F(StartUp, SavingWritesTheEightBytes) {
         return std::string(name) == "VELK" ? "/nonexistent/dir" : nullptr;
     });
     EXPECT_FALSE(nowhere.saveSettings());
+}
+
+TEST_F(StartUp, TheFilesItReadsMayHaveAnySizeButMustBeFiles) {
+    std::string bigTable = "\n\n\n\n1234\n";
+    for (int i = 0; i < kLevels; ++i)
+        bigTable += "9 9 9 9 9 9 9 9 # level\n";
+    bigTable += std::string(2u << 20, '#');
+    std::vector<std::uint8_t> bigConfig = {5, 0, 4, 0, 3, 0, 0, 0};
+    bigConfig.resize(2u << 20, 0xEE);
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& v, const fs::path& cwd)> setUp; // v: VELK
+        Settings settings;
+        int ticksPerLevel;
+    };
+    const Settings defaults{7, 8, 1, true};
+    const Case cases[] = {
+        {"parameters over a megabyte",
+         [&](const fs::path&, const fs::path& cwd) {
+             std::ofstream(cwd / "GLOBRAIN.prm") << bigTable;
+         },
+         defaults, 1234},
+        {"settings over a megabyte",
+         [&](const fs::path& v, const fs::path&) { testing::save(v / "globrain.cfg", bigConfig); },
+         {5, 4, 3, false},
+         kBuiltInTicksPerLevel},
+        {"FIFOs in place of both",
+         [](const fs::path& v, const fs::path& cwd) {
+             ::mkfifo((v / "globrain.cfg").c_str(), 0644);
+             ::mkfifo((cwd / "GLOBRAIN.prm").c_str(), 0644);
+         },
+         defaults, kBuiltInTicksPerLevel},
+    };
+    const fs::path old = fs::current_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir cwd;
+        fs::remove(velk.path / "globrain.cfg");
+        c.setUp(velk.path, cwd.path);
+        fs::current_path(cwd.path);
+        pc::testing::HeadlessMachine machine("wait 100000\n");
+        Program program(bin(), env());
+        program.startUp();
+        fs::current_path(old);
+        EXPECT_EQ(program.game().settings, c.settings);
+        EXPECT_EQ(program.game().levels.ticksPerLevel, c.ticksPerLevel);
+    }
 }
 
 TEST_F(StartUp, AMissingLibraryDrawsNothingAndDoesNotStopTheGame) {

@@ -1,4 +1,5 @@
 // The sprites cut from the shipped sprite sheet are the ones meant.
+#include "game/files.h"
 #include "game/gfx/image_kit.h"
 #include "game/sprites.h"
 #include "pc/testing.h"
@@ -22,7 +23,9 @@ struct Sheet : ::testing::Test {
         gfx::ImageKit kit(g);
         const char* bin = std::getenv("DISK_BIN");
         ASSERT_NE(bin, nullptr);
-        ASSERT_TRUE(kit.openLibrary(std::string(bin) + "/globrain.dat"));
+        auto library = readFile(std::string(bin) + "/globrain.dat", gfx::kMaxLibraryBytes);
+        ASSERT_TRUE(library);
+        kit.useLibrary(std::move(*library));
         ASSERT_TRUE(kit.draw("game_lib.pcx", 0, 0, 0));
         sprites = new Sprites(cutSprites(g));
     }
