@@ -36,7 +36,7 @@ std::optional<Header> readHeader(std::span<const std::uint8_t> d) {
     if (xmax < xmin || ymax < ymin) return std::nullopt;
     h.width = static_cast<int>(xmax - xmin + 1);
     h.height = static_cast<int>(ymax - ymin + 1);
-    if (h.width > kPcxMaxSide || h.height > kPcxMaxSide) return std::nullopt;
+    if (h.width > kPcxMaxWidth || h.height > kPcxMaxHeight) return std::nullopt;
     const bool planar = h.bitsPerPixel == 1 && h.planes >= 1 && h.planes <= 4;
     const bool packed = h.bitsPerPixel == 4 && h.planes == 1;
     if (!planar && !packed) return std::nullopt;
@@ -76,12 +76,36 @@ std::optional<PcxImage> decodePcx(std::span<const std::uint8_t> data) {
     image.height = h.height;
     image.palette = *pcxPalette(data);
 
-    // The scan lines of all planes, one after the other; runs may cross
-    // line ends, and a file that ends early leaves the rest at 0.
+    // The scan lines of all planes follow one another, each bytesPerLine
+    // long; runs may cross line ends, and a file that ends early leaves the
+    // rest at 0. Of each plane's line only the bytes that hold pixels are
+    // kept; the padding behind them is passed over.
+    const std::size_t used = (static_cast<std::size_t>(h.width) * h.bitsPerPixel + 7) / 8;
     const std::size_t lineBytes = h.bytesPerLine * static_cast<std::size_t>(h.planes);
-    std::vector<std::uint8_t> raw(lineBytes * static_cast<std::size_t>(h.height), 0);
+    const std::size_t total = lineBytes * static_cast<std::size_t>(h.height);
+    std::vector<std::uint8_t> line(used * static_cast<std::size_t>(h.planes), 0);
+    image.pixels.assign(static_cast<std::size_t>(h.width) * h.height, 0);
+    auto finishLine = [&](int y) {
+        std::uint8_t* dst = image.pixels.data() + static_cast<std::size_t>(y) * h.width;
+        if (h.bitsPerPixel == 4) {
+            for (int x = 0; x < h.width; ++x)
+                dst[x] = (line[x / 2] >> (x % 2 ? 0 : 4)) & 15;
+        } else {
+            for (int plane = 0; plane < h.planes; ++plane) {
+                const std::uint8_t* bits = line.data() + static_cast<std::size_t>(plane) * used;
+                const auto bit = static_cast<std::uint8_t>(1 << plane);
+                for (int x0 = 0; x0 < h.width; x0 += 8) {
+                    const std::uint8_t b = bits[x0 / 8];
+                    if (!b) continue;
+                    for (int x = x0; x < x0 + 8 && x < h.width; ++x)
+                        if (b & (0x80 >> (x - x0))) dst[x] |= bit;
+                }
+            }
+        }
+        std::fill(line.begin(), line.end(), 0);
+    };
     std::size_t in = kPcxHeaderSize, out = 0;
-    while (out < raw.size() && in < data.size()) {
+    while (out < total && in < data.size()) {
         std::uint8_t b = data[in++];
         std::size_t count = 1;
         if (h.encoded && (b & 0xC0) == 0xC0) {
@@ -89,32 +113,22 @@ std::optional<PcxImage> decodePcx(std::span<const std::uint8_t> data) {
             count = b & 0x3F;
             b = data[in++];
         }
-        count = std::min(count, raw.size() - out);
-        std::fill_n(raw.begin() + static_cast<std::ptrdiff_t>(out), count, b);
-        out += count;
-    }
-    image.complete = out == raw.size();
-
-    image.pixels.assign(static_cast<std::size_t>(h.width) * h.height, 0);
-    for (int y = 0; y < h.height; ++y) {
-        const std::uint8_t* line = raw.data() + static_cast<std::size_t>(y) * lineBytes;
-        std::uint8_t* dst = image.pixels.data() + static_cast<std::size_t>(y) * h.width;
-        if (h.bitsPerPixel == 4) {
-            for (int x = 0; x < h.width; ++x)
-                dst[x] = (line[x / 2] >> (x % 2 ? 0 : 4)) & 15;
-            continue;
-        }
-        for (int plane = 0; plane < h.planes; ++plane) {
-            const std::uint8_t* bits = line + static_cast<std::size_t>(plane) * h.bytesPerLine;
-            const auto bit = static_cast<std::uint8_t>(1 << plane);
-            for (int x0 = 0; x0 < h.width; x0 += 8) {
-                const std::uint8_t b = bits[x0 / 8];
-                if (!b) continue;
-                for (int x = x0; x < x0 + 8 && x < h.width; ++x)
-                    if (b & (0x80 >> (x - x0))) dst[x] |= bit;
-            }
+        for (count = std::min(count, total - out); count > 0;) {
+            const std::size_t at = out % lineBytes;
+            const std::size_t plane = at / h.bytesPerLine, offset = at % h.bytesPerLine;
+            // Up to the end of the pixels or of the padding of this plane.
+            std::size_t n = std::min(count, (offset < used ? used : h.bytesPerLine) - offset);
+            if (offset < used)
+                std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(plane * used + offset), n,
+                            b);
+            out += n;
+            count -= n;
+            if (out % lineBytes == 0) finishLine(static_cast<int>(out / lineBytes) - 1);
         }
     }
+    image.complete = out == total;
+    // A line cut short shows what it got.
+    if (!image.complete && out % lineBytes != 0) finishLine(static_cast<int>(out / lineBytes));
     return image;
 }
 

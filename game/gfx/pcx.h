@@ -12,8 +12,10 @@
 namespace game::gfx {
 
 constexpr std::size_t kPcxHeaderSize = 128;
-// Larger pictures are refused rather than allocated.
-constexpr int kPcxMaxSide = 4096;
+// The game's pictures fill its 640 x 350 screen; a header that claims a
+// larger picture is damaged, and nothing is allocated for it.
+constexpr int kPcxMaxWidth = 640;
+constexpr int kPcxMaxHeight = 350;
 
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
@@ -32,7 +34,9 @@ struct PcxImage {
 // 16-colour PCX picture.
 std::optional<std::array<Rgb, 16>> pcxPalette(std::span<const std::uint8_t> data);
 // Decodes 1 to 4 bit planes of 1 bit, or one plane of 4 bits, run-length
-// encoded or raw. Nothing when the header is not of such a picture.
+// encoded or raw. Nothing when the header is not of such a picture. Line by
+// line: besides the picture (at most 640 x 350) only the part of one scan
+// line that holds pixels is kept, whatever padding the header claims.
 std::optional<PcxImage> decodePcx(std::span<const std::uint8_t> data);
 
 // A picture in four planes, run-length encoded, version 5.

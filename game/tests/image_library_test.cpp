@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,9 +78,53 @@ TEST(Library, DamageEndsTheSearchWithoutReadingBeyondTheFile) {
     EXPECT_FALSE(findImage(hugeLength, "b.pcx"));
 }
 
+void exerciseUnwatched(std::span<const std::uint8_t> data);
+
+// The largest block allocated while a watch is armed, seen through the
+// address sanitizer's allocation hook (no watch without it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*,
+                                                                          std::size_t),
+                                                         void (*onFree)(const volatile void*))
+    __attribute__((weak));
+
+std::atomic<bool> watching{false};
+std::atomic<std::size_t> largest{0};
+
+struct AllocationWatch {
+    AllocationWatch() {
+        static const bool installed =
+            __sanitizer_install_malloc_and_free_hooks &&
+            __sanitizer_install_malloc_and_free_hooks(
+                [](const volatile void*, std::size_t n) {
+                    if (!watching) return;
+                    std::size_t seen = largest;
+                    while (n > seen && !largest.compare_exchange_weak(seen, n)) {}
+                },
+                [](const volatile void*) {}) != 0;
+        available = installed;
+        largest = 0;
+        watching = true;
+    }
+    ~AllocationWatch() { watching = false; }
+    bool available;
+};
+
+// Nothing the game decodes needs more than a screen's picture (224,000
+// bytes) in one block.
+constexpr std::size_t kLargestDecodingBlock = 256 * 1024;
+
 // Looks at everything a damaged file offers the game; the sanitizers catch
-// any read out of bounds.
+// any read out of bounds, and the watch any allocation that a header's
+// claims, not the picture, would size.
 void exercise(std::span<const std::uint8_t> data) {
+    const AllocationWatch watch;
+    exerciseUnwatched(data);
+    if (watch.available) {
+        EXPECT_LE(largest.load(), kLargestDecodingBlock);
+    }
+}
+
+void exerciseUnwatched(std::span<const std::uint8_t> data) {
     for (std::span<const std::uint8_t> picture : {data}) {
         if (auto image = decodePcx(picture)) {
             ASSERT_EQ(image->pixels.size(), static_cast<std::size_t>(image->width) * image->height);
@@ -112,6 +157,35 @@ TEST(DamagedFiles, TheRegressionCorpus) {
         ++files;
     }
     EXPECT_GE(files, 20);
+}
+
+TEST(DamagedFiles, HeadersThatClaimMoreThanTheScreenAreRefused) {
+    struct Case {
+        const char* file;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"lib_size_bomb.dat", false},   // 4096 x 4096 in lines of 65535 bytes
+        {"pcx_huge_window.pcx", false}, // wider than the screen
+        {"pcx_padded_lines.pcx", true}, // 640 x 350, the padding passed over
+        {"pcx_raw_no_runs.pcx", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto bytes = load(std::filesystem::path(GAME_CORPUS_DIR) / c.file);
+        const auto entry = findImage(bytes, "titr.pcx");
+        const auto picture = entry ? *entry : std::span<const std::uint8_t>(bytes);
+        const AllocationWatch watch;
+        const auto image = decodePcx(picture);
+        EXPECT_EQ(static_cast<bool>(image), c.decodes);
+        if (image) {
+            EXPECT_LE(image->width, kPcxMaxWidth);
+            EXPECT_LE(image->height, kPcxMaxHeight);
+        }
+        if (watch.available) {
+            EXPECT_LE(largest.load(), kLargestDecodingBlock);
+        }
+    }
 }
 
 TEST(DamagedFiles, CutsAndCorruptionsOfTheShippedLibrary) {

@@ -104,7 +104,8 @@ TEST(Pcx, RefusesHeadersOfOtherPictures) {
         {"no planes", bad(65, 0)},
         {"lines too short", bad(66, 1)},
         {"reversed window", reversed},
-        {"too large", header(kPcxMaxSide + 1, 2, 1, 4, (kPcxMaxSide + 8) / 8)},
+        {"wider than the screen", header(641, 2, 1, 4, 82)},
+        {"taller than the screen", header(16, 351, 1, 4, 2)},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(decodePcx(c.data)) << c.what;
