@@ -135,8 +135,11 @@ void PlayScreen::drawDigits(int x, int y, const char* text) {
 }
 
 void PlayScreen::showScore(std::int32_t score) {
+    // A score below 0 (negative base points in a hand-edited level table)
+    // shows as 0, as the high-score table takes it: the digits have no
+    // minus sign, and "-0003" would read as 3.
     char text[16];
-    std::snprintf(text, sizeof text, "%05ld", static_cast<long>(score));
+    std::snprintf(text, sizeof text, "%05ld", static_cast<long>(score > 0 ? score : 0));
     drawDigits(kScoreX, kScoreY, text);
 }
 

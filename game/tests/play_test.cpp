@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace game {
@@ -331,13 +332,14 @@ TEST(ScoreDisplay, NumbersShowBlankLeadingZerosAndEveryDigitOfALongScore) {
         const char* digits; // ' ' for the blank digit
     };
     const Case cases[] = {
-        {0, "    0"}, {7, "    7"}, {1000, " 1000"}, {10203, "10203"}, {123456, "123456"},
+        {0, "    0"},     {7, "    7"},       {1000, " 1000"},
+        {10203, "10203"}, {123456, "123456"}, {-3, "    0"}, // below 0: as the table takes it
     };
     for (const Case& c : cases) {
         Session s("wait 100000\n");
         s.program.startUp();
         s.program.screen().showScore(c.score);
-        s.program.screen().showRuns(static_cast<int>(c.score % 100000));
+        s.program.screen().showRuns(static_cast<int>(std::max(c.score, 0) % 100000));
         const Sprites& sp = s.program.sprites();
         const std::string d = c.digits;
         for (std::size_t i = 0; i < d.size(); ++i) {
