@@ -34,13 +34,13 @@ void panel(Canvas& c, int x1, int y1, int x2, int y2, int face) {
     c.frame(x1, y1, x2, y2, kBlack);
     c.fill(x1 + 1, y1 + 1, x2 - 1, y2 - 1, face);
     c.bevel(x1 + 1, y1 + 1, x2 - 1, y2 - 1, kWhite, kBlack);
-    c.bevel(x1 + 2, y1 + 2, x2 - 2, y2 - 2, kLightGrey, kDarkGrey);
+    c.bevel(x1 + 2, y1 + 2, x2 - 2, y2 - 2, kPaleAqua, kDarkGrey);
 }
 
 // A sunken black well for displays and controls.
 void well(Canvas& c, int x1, int y1, int x2, int y2) {
     c.fill(x1, y1, x2, y2, kBlack);
-    c.bevel(x1 - 1, y1 - 1, x2 + 1, y2 + 1, kBlack, kLightGrey);
+    c.bevel(x1 - 1, y1 - 1, x2 + 1, y2 + 1, kBlack, kPaleAqua);
     c.bevel(x1 - 2, y1 - 2, x2 + 2, y2 + 2, kDarkGrey, kWhite);
 }
 
@@ -122,7 +122,7 @@ Canvas drawLabel() {
     }
     panel(c, 140, 100, 499, 249, kDarkGrey);
     navy(c, 150, 110, 489, 239, 4);
-    c.bevel(149, 109, 490, 240, kBlack, kLightGrey);
+    c.bevel(149, 109, 490, 240, kBlack, kPaleAqua);
     const Lettering big{2, 3, true, 1};
     centred(c, 124, "QUINTAVERA", kYellow, kBlack, big, 150, 489);
     centred(c, 154, "DISK", kYellow, kBlack, big, 150, 489);
@@ -154,7 +154,7 @@ Canvas drawTitle() {
 
     panel(c, 100, 168, 539, 294, kDarkGrey);
     c.fill(108, 176, 531, 286, kBlack);
-    c.bevel(107, 175, 532, 287, kBlack, kLightGrey);
+    c.bevel(107, 175, 532, 287, kBlack, kPaleAqua);
     static constexpr const char* kLines[] = {
         "Drops rain into the columns of the board.",
         "Grab the run of like drops at the bottom of a",
@@ -164,7 +164,7 @@ Canvas drawTitle() {
     };
     int y = 184;
     for (const char* line : kLines) {
-        centredRom(c, y, line, y == 184 + 4 * 20 ? kYellow : kLightGrey, 108, 531);
+        centredRom(c, y, line, y == 184 + 4 * 20 ? kYellow : kPaleAqua, 108, 531);
         y += 20;
     }
     centred(c, 312, "A QUINTAVERA DISK GAME", kCyan, kBlack, {1, 2, true, 1});
@@ -182,7 +182,7 @@ Canvas drawField() {
     well(c, 47, 49, 184, 76);
     drawShadowText(c, 51, 105, "MENU", kWhite, kBlack, {1, 1, true, 1});
     well(c, 45, 117, 160, 322);
-    drawShadowText(c, 30, 331, "ESC QUITS THE GAME", kLightGrey, kBlack, {1, 1, false, 1});
+    drawShadowText(c, 30, 331, "ESC QUITS THE GAME", kPaleAqua, kBlack, {1, 1, false, 1});
 
     // Middle: the board stays black; the game draws its frame there.
     c.fill(205, 9, 439, 349, kBlack);
@@ -191,9 +191,9 @@ Canvas drawField() {
     panel(c, 446, 4, 633, 345, kDarkGrey);
     well(c, 458, 14, 621, 84);
     const Lettering small{1, 1, false, 1};
-    drawText(c, 464, 20, "F10  ENDS THE GAME", kLightGrey, small);
-    drawText(c, 464, 32, "S    SOUND ON/OFF", kLightGrey, small);
-    drawText(c, 464, 44, "ESC  QUITS", kLightGrey, small);
+    drawText(c, 464, 20, "F10  ENDS THE GAME", kPaleAqua, small);
+    drawText(c, 464, 32, "S    SOUND ON/OFF", kPaleAqua, small);
+    drawText(c, 464, 44, "ESC  QUITS", kPaleAqua, small);
     drawText(c, 464, 60, "5 ALIKE IN A COLUMN", kYellow, small);
     drawText(c, 464, 70, "VANISH AND SCORE", kYellow, small);
     drawShadowText(c, 462, 106, "SCORE", kWhite, kBlack, {1, 1, true, 1});

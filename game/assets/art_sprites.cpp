@@ -159,7 +159,7 @@ void segmentDigit(Canvas& c, int x, int y, int digit, int lit, int unlit) {
 }
 
 void valuePlate(Canvas& c, const L::Rect& r) {
-    plate(c, r, kLightGrey, kWhite, kDarkGrey);
+    plate(c, r, kPaleAqua, kWhite, kDarkGrey);
 }
 
 void settingDigit(Canvas& c, const L::Rect& r, int digit) {
@@ -203,7 +203,7 @@ void menuItem(Canvas& c, const L::Rect& r, std::string_view text, bool selected)
                 c.fill(r.x2 - 4 - i, r.y1 + 6 + i, r.x2 - 4 - i, r.y2 - 6 - i, kWhite);
             }
     } else {
-        plate(c, r, kLightGrey, kWhite, kDarkGrey);
+        plate(c, r, kPaleAqua, kWhite, kDarkGrey);
         centredText(c, r.x1, r.x2, r.y1 + 3, text, kBlack, plateText(), kWhite);
     }
 }
@@ -212,12 +212,12 @@ void arrowKey(Canvas& c, const L::Rect& r, int direction, bool pressed) {
     c.fill(r.x1, r.y1, r.x2, r.y2, kBlack);
     const int o = pressed ? 1 : 0;
     c.fill(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1, kDarkGrey);
-    c.fill(r.x1 + 1 + o, r.y1 + 1 + o, r.x2 - 2 + o, r.y2 - 3 + o, kLightGrey);
+    c.fill(r.x1 + 1 + o, r.y1 + 1 + o, r.x2 - 2 + o, r.y2 - 3 + o, kPaleAqua);
     if (!pressed) {
         c.bevel(r.x1 + 1, r.y1 + 1, r.x2 - 2, r.y2 - 3, kWhite, kDarkGrey);
         c.fill(r.x1 + 1, r.y2 - 2, r.x2 - 1, r.y2 - 1, kDarkGrey);
     } else {
-        c.bevel(r.x1 + 2, r.y1 + 2, r.x2 - 1, r.y2 - 2, kDarkGrey, kLightGrey);
+        c.bevel(r.x1 + 2, r.y1 + 2, r.x2 - 1, r.y2 - 2, kDarkGrey, kPaleAqua);
     }
     const int cx = r.x1 + 12 + o, cy = r.y1 + 8 + o;
     const int ink = pressed ? kRed : kBlack;
@@ -262,8 +262,8 @@ void arrowKey(Canvas& c, const L::Rect& r, int direction, bool pressed) {
 
 void rivet(Canvas& c, int x, int y) {
     c.set(x, y, kWhite);
-    c.set(x + 1, y, kLightGrey);
-    c.set(x, y + 1, kLightGrey);
+    c.set(x + 1, y, kPaleAqua);
+    c.set(x, y + 1, kPaleAqua);
     c.set(x + 1, y + 1, kDarkGrey);
 }
 
@@ -271,7 +271,7 @@ void rivet(Canvas& c, int x, int y) {
 // the left pillar and to the left of the right one.
 void pillarRow(Canvas& c, int x, int y, int side) {
     for (int i = 0; i < 26; ++i) {
-        int colour = kLightGrey;
+        int colour = kPaleAqua;
         if (side == 0) {
             if (i == 0 || i >= 24)
                 colour = kBlack;
@@ -304,7 +304,7 @@ void pillar(Canvas& c, int x, int y, int side, int fromRow = 0, int toRow = 19) 
 void beamRows(Canvas& c, int x1, int x2, int y) {
     c.fill(x1, y, x2, y, kBlack);
     c.fill(x1, y + 1, x2, y + 1, kWhite);
-    c.fill(x1, y + 2, x2, y + 12, kLightGrey);
+    c.fill(x1, y + 2, x2, y + 12, kPaleAqua);
     c.fill(x1, y + 13, x2, y + 13, kDarkGrey);
     c.fill(x1, y + 14, x2, y + 14, kBlack);
     c.fill(x1, y + 15, x2, y + 19, kBlack);
@@ -335,7 +335,7 @@ void topCorner(Canvas& c, int x, int y, int side) {
 
 void separatorShelf(Canvas& c, int y, int x1, int x2) {
     c.fill(x1, y + 7, x2, y + 7, kWhite);
-    c.fill(x1, y + 8, x2, y + 11, kLightGrey);
+    c.fill(x1, y + 8, x2, y + 11, kPaleAqua);
     c.fill(x1, y + 12, x2, y + 12, kDarkGrey);
 }
 
@@ -346,14 +346,14 @@ void separatorMiddle(Canvas& c, int x, int y, bool last) {
     c.fill(x + 8, y + 8, x + 17, y + 11, kBlack);
     c.fill(x + 8, y + 8, x + 17, y + 8, kDarkGrey);
     c.fill(x + 8, y + 8, x + 8, y + 11, kDarkGrey);
-    c.fill(x + 9, y + 11, x + 17, y + 11, kLightGrey);
+    c.fill(x + 9, y + 11, x + 17, y + 11, kPaleAqua);
     c.set(x + 12, y + 10, kDarkGrey);
     c.set(x + 13, y + 10, kDarkGrey);
     rivet(c, x + 3, y + 9);
     rivet(c, x + 21, y + 9);
     if (!last) {
         // A post between this column and the next.
-        c.fill(x + 24, y + 2, x + 24, y + 17, kLightGrey);
+        c.fill(x + 24, y + 2, x + 24, y + 17, kPaleAqua);
         c.fill(x + 25, y + 2, x + 25, y + 17, kDarkGrey);
         c.set(x + 24, y + 2, kWhite);
     }
@@ -371,7 +371,7 @@ void separatorEnd(Canvas& c, int x, int y, int side) {
 void railRows(Canvas& c, int x1, int x2, int y) {
     c.fill(x1, y, x2, y + 19, kBlack);
     c.fill(x1, y + 13, x2, y + 13, kWhite);
-    c.fill(x1, y + 14, x2, y + 16, kLightGrey);
+    c.fill(x1, y + 14, x2, y + 16, kPaleAqua);
     c.fill(x1, y + 17, x2, y + 17, kDarkGrey);
     for (int i = x1; i <= x2; i += 4)
         c.set(i, y + 15, kDarkGrey);
@@ -386,7 +386,7 @@ void bottomCorner(Canvas& c, int x, int y, int side) {
     pillar(c, x, y, side, 0, 17);
     // The grooves end above this row; the pillar is closed at its foot.
     const int g1 = side == 0 ? x + 10 : x + 1, g2 = side == 0 ? x + 15 : x + 6;
-    c.fill(g1, y, g2, y + 17, kLightGrey);
+    c.fill(g1, y, g2, y + 17, kPaleAqua);
     c.fill(g1, y, g2, y, kDarkGrey);
     c.fill(g1, y + 1, g2, y + 1, kWhite);
     c.fill(x, y + 18, x + 25, y + 18, kDarkGrey);
@@ -412,7 +412,7 @@ void markerPiece(Canvas& c, int x, int y, int side) {
     for (int yy = -2; yy <= 2; ++yy)
         for (int xx = -2; xx <= 2; ++xx)
             if (xx * xx + yy * yy <= 5)
-                c.set(wx + xx, y + 16 + yy, xx + yy < 0 ? kLightGrey : kDarkGrey);
+                c.set(wx + xx, y + 16 + yy, xx + yy < 0 ? kPaleAqua : kDarkGrey);
     c.set(wx, y + 16, kBlack);
     // Signal lamp at the tip of the arm.
     const int lx = side == 0 ? x + 22 : x + 3;
@@ -446,7 +446,7 @@ void noPreview(Canvas& c, int x, int y) {
     // A closed shutter.
     c.fill(x + 3, y + 2, x + 22, y + 17, kDarkGrey);
     for (int r = 0; r < 5; ++r) {
-        c.fill(x + 4, y + 3 + r * 3, x + 21, y + 3 + r * 3, kLightGrey);
+        c.fill(x + 4, y + 3 + r * 3, x + 21, y + 3 + r * 3, kPaleAqua);
         c.fill(x + 4, y + 4 + r * 3, x + 21, y + 4 + r * 3, kDarkGrey);
     }
     c.frame(x + 3, y + 2, x + 22, y + 17, kBlack);
@@ -454,7 +454,7 @@ void noPreview(Canvas& c, int x, int y) {
 
 void deadBlock(Canvas& c, int x, int y) {
     c.fill(x, y, x + 25, y + 19, kBlack);
-    c.fill(x + 1, y + 1, x + 24, y + 18, kLightGrey);
+    c.fill(x + 1, y + 1, x + 24, y + 18, kPaleAqua);
     for (int yy = y + 2; yy <= y + 17; ++yy)
         for (int xx = x + 2; xx <= x + 23; ++xx)
             if (bayer(xx * 3, yy * 5) < 3) c.set(xx, yy, kDarkGrey);
@@ -512,7 +512,7 @@ std::array<gfx::Rgb, 16> palette() {
              {0xFF, 0x00, 0x00},
              {0xFF, 0x55, 0xFF},
              {0xAA, 0x55, 0x00},
-             {0xAA, 0xAA, 0xAA},
+             {0xAA, 0xFF, 0xFF},
              {0x55, 0x55, 0x55},
              {0x00, 0xAA, 0xFF},
              {0xAA, 0xFF, 0x00},

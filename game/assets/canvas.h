@@ -20,7 +20,10 @@ enum Colour : std::uint8_t {
     kRed = 4,
     kMagenta = 5,
     kBrown = 6,
-    kLightGrey = 7,
+    // The light face of plates and frames, and the highlighted line of the
+    // score table, which must read as lit beside its yellow lines (a grey
+    // there looked disabled).
+    kPaleAqua = 7,
     kDarkGrey = 8,
     kSky = 9,
     kLime = 10,

@@ -121,12 +121,17 @@ TEST(OfferScore, ShowsTheTableWithTheNewLineAndThePromptWhileTheNameIsTyped) {
     const auto snap = pc::testkit::loadPng(entering.string());
     fs::remove(entering);
     ASSERT_TRUE(snap);
-    // While typing: "Ann_" in the second line, grey; the others yellow.
+    // While typing: "Ann_" in the second line, highlighted; the others yellow.
     const auto typing = findText(*snap, "Ann_", 8);
     ASSERT_TRUE(typing);
     EXPECT_EQ(typing->x, 55);
     EXPECT_EQ(typing->y, 120 + 16 * 1 - 7);
     EXPECT_EQ(typing->ink, pc::colourRgb(7));
+    // Colour 7 of our pictures reads as lit next to the yellow lines, not as
+    // a disabled grey.
+    const std::uint32_t lit = typing->ink;
+    EXPECT_FALSE((lit >> 16 & 0xFF) == (lit >> 8 & 0xFF) && (lit >> 8 & 0xFF) == (lit & 0xFF));
+    EXPECT_GE((lit >> 8 & 0xFF) + (lit & 0xFF), 0x1FEu);
     const auto max = findText(*snap, "Max", 8);
     ASSERT_TRUE(max);
     EXPECT_EQ(max->ink, pc::colourRgb(14));
