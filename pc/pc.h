@@ -37,6 +37,11 @@ struct Settings {
     // Reads the PC_* environment variables. A malformed value is reported on
     // standard error and the default kept.
     static Settings fromEnvironment(std::string_view programName);
+    // The same from other variables: `variable` gives a value or null.
+    static Settings fromVariables(std::string_view programName,
+                                  const std::function<const char*(const char*)>& variable);
+    // The same from NAME=value lines.
+    static Settings fromText(std::string_view programName, std::string_view text);
 };
 
 // Thrown (in-process) or turned into exit status 124 (programs) when the

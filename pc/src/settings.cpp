@@ -4,13 +4,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 
 namespace pc {
 namespace {
 
-const char* env(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : nullptr;
+// DOS writes 3.30 as "3.3": a one-digit minor version is tenths.
+bool parseDosVersion(const char* v, int& major, int& minor) {
+    const char* dot = std::strchr(v, '.');
+    if (!dot || dot == v || dot - v > 2) return false;
+    const std::size_t minorDigits = std::strlen(dot + 1);
+    if (minorDigits < 1 || minorDigits > 2) return false;
+    for (const char* c = v; *c; ++c)
+        if (c != dot && (*c < '0' || *c > '9')) return false;
+    major = std::atoi(v);
+    minor = std::atoi(dot + 1) * (minorDigits == 1 ? 10 : 1);
+    return major >= 1;
 }
 
 void badValue(std::string_view program, const char* name, const char* value) {
@@ -21,6 +31,31 @@ void badValue(std::string_view program, const char* name, const char* value) {
 } // namespace
 
 Settings Settings::fromEnvironment(std::string_view programName) {
+    return fromVariables(programName, [](const char* name) { return std::getenv(name); });
+}
+
+Settings Settings::fromText(std::string_view programName, std::string_view text) {
+    std::map<std::string, std::string, std::less<>> values;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        const std::size_t eq = line.find('=');
+        if (eq != std::string_view::npos)
+            values[std::string(line.substr(0, eq))] = std::string(line.substr(eq + 1));
+    }
+    return fromVariables(programName, [&values](const char* name) -> const char* {
+        auto it = values.find(name);
+        return it == values.end() ? nullptr : it->second.c_str();
+    });
+}
+
+Settings Settings::fromVariables(std::string_view programName,
+                                 const std::function<const char*(const char*)>& variable) {
+    auto env = [&variable](const char* name) -> const char* {
+        const char* v = variable(name);
+        return v && *v ? v : nullptr;
+    };
     Settings s;
     s.title = std::string(programName);
     if (const char* v = env("PC_SCRIPT")) {
@@ -72,9 +107,7 @@ Settings Settings::fromEnvironment(std::string_view programName) {
     if (const char* v = env("PC_SOUND_LOG")) s.soundLog = v;
     if (const char* v = env("PC_DOS_VERSION")) {
         int major = 0, minor = 0;
-        char tail;
-        if (std::sscanf(v, "%d.%d%c", &major, &minor, &tail) == 2 && major >= 1 && major < 100 &&
-            minor >= 0 && minor < 100) {
+        if (parseDosVersion(v, major, minor)) {
             s.dosMajor = major;
             s.dosMinor = minor;
         } else {
