@@ -161,7 +161,17 @@ bool Machine::Impl::scriptStep() {
         waiting = false;
     }
     if (keyCount > 0) return false; // what was delivered is not consumed yet
-    if (nextStep >= steps.size()) scriptEnded();
+    // A mouse event has no buffer: the program has taken it in when it next
+    // waits for input with nothing new, and that wait lets time pass. Sooner,
+    // a click could end a tracking loop's press or land while the program is
+    // still busy with the one before. A wait of the script is such a wait.
+    const bool atEnd = nextStep >= steps.size();
+    if (mouseUnseen && (atEnd || steps[nextStep].kind != script::Step::Wait)) {
+        mouseUnseen = false;
+        return false;
+    }
+    mouseUnseen = false;
+    if (atEnd) scriptEnded();
     deliver(steps[nextStep++]);
     return true;
 }
@@ -178,6 +188,7 @@ void Machine::Impl::deliver(const script::Step& step) {
         moveMouse(step.x, step.y);
         setButtons(step.buttons);
         ++inputSerial;
+        mouseUnseen = mousePresent;
         break;
     case script::Step::Wait:
         waiting = true;

@@ -104,6 +104,9 @@ struct Machine::Impl final : HostInput {
     std::uint16_t handlerMask = 0;
     MouseHandler mouseHandler;
     bool inHandler = false;
+    // A script's mouse event not yet followed by a wait for input (see
+    // scriptStep).
+    bool mouseUnseen = false;
     MouseState lastMousePoll;
     std::uint32_t lastMousePollTick = 0;
     std::uint64_t lastMousePollSerial = ~0ull;

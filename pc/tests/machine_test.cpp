@@ -198,6 +198,43 @@ TEST(Mouse, HandlerSeesPressesAndReleasesItAskedFor) {
     EXPECT_EQ(s.buttons, 0);
 }
 
+// A program in the toolkit's manner: the handler queues presses, the main
+// loop takes one, follows the press until the button is up, then is busy for
+// a while. Clicks of a script without waits between them all count, whether
+// the program listens through a handler or only polls.
+TEST(Mouse, ScriptClicksWaitUntilTheProgramHasTakenInTheLastEvent) {
+    const std::string script = "click 10 10\nclick 10 10\nclick 10 10\n"
+                               "click 10 10\nclick 10 10\nclick 10 10\n";
+    for (const bool withHandler : {true, false}) {
+        HeadlessMachine m(script);
+        pc::setVideoMode(pc::kVgaMode);
+        ASSERT_TRUE(pc::mouseReset());
+        int queued = 0, counted = 0, lastButtons = 0;
+        if (withHandler)
+            pc::mouseSetHandler(pc::kLeftPressed, [&](std::uint16_t, int, int, int) { ++queued; });
+        try {
+            for (;;) {
+                const int buttons = pc::mouseState().buttons;
+                const bool press = withHandler ? queued > 0 : (buttons & 1) && !(lastButtons & 1);
+                lastButtons = buttons;
+                if (!press) {
+                    pc::idle();
+                    continue;
+                }
+                if (withHandler) --queued;
+                do {
+                    pc::idle();       // the event loop with nothing queued
+                    pc::mouseState(); // where the pointer is now
+                } while (pc::mouseState().buttons != 0);
+                lastButtons = 0;
+                ++counted;
+                pc::delayMs(110); // the answer's click and flash
+            }
+        } catch (const pc::ScriptEnded&) {}
+        EXPECT_EQ(counted, 6) << (withHandler ? "handler" : "polling");
+    }
+}
+
 TEST(Mouse, AHandlerMayReplaceItselfWhileItRuns) {
     HeadlessMachine m("move 10 10\nclick 20 20\nmove 30 30\n");
     pc::setVideoMode(pc::kVgaMode);
