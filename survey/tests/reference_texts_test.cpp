@@ -1,0 +1,158 @@
+// The reference texts keep the layout their windows and the printer rely
+// on: line lengths, the first line naming the item, the paragraph and the
+// occupation columns of the job areas, the headings of the families and the
+// sections of the help text.
+#include "survey/reference_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+using namespace survey;
+
+namespace {
+
+std::vector<std::string> linesOf(const char* const* table) {
+    std::vector<std::string> lines;
+    for (int i = 0; table[i]; ++i)
+        lines.emplace_back(table[i]);
+    return lines;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string trimmed(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// Every line fits 64 columns (a centred line without its marker), and a
+// description's lines all begin with one space.
+void expectDisplayLines(const std::vector<std::string>& lines, const std::string& what,
+                        bool leadingSpace) {
+    for (const std::string& l : lines) {
+        const std::size_t shown = !l.empty() && l[0] == '\3' ? l.size() - 1 : l.size();
+        EXPECT_LE(shown, 64u) << what << ": " << l;
+        if (leadingSpace) {
+            EXPECT_EQ(l.substr(0, 1), " ") << what << ": \"" << l << "\"";
+        }
+        for (char c : l)
+            EXPECT_TRUE(c == '\3' || (c >= 32 && c < 127)) << what << ": " << l;
+    }
+}
+
+} // namespace
+
+TEST(ReferenceTexts, JobAreaDescriptionsFollowTheirLayout) {
+    for (int area = 1; area <= kJobAreas; ++area) {
+        const auto lines = linesOf(jobAreaDescriptions[static_cast<std::size_t>(area - 1)]);
+        const std::string name = jobAreaNames[static_cast<std::size_t>(area - 1)];
+        SCOPED_TRACE(name);
+        expectDisplayLines(lines, name, true);
+        ASSERT_GE(lines.size(), 12u);
+        ASSERT_LE(lines.size(), 20u);
+        EXPECT_EQ(lines[0], " " + name);
+        EXPECT_EQ(lines[1], " ");
+        EXPECT_EQ(lines[2].rfind(" Includes ", 0), 0u);
+        // The paragraph: three or four lines up to the next empty one.
+        std::size_t i = 2;
+        while (i < lines.size() && lines[i] != " ")
+            ++i;
+        EXPECT_GE(i - 2, 3u);
+        EXPECT_LE(i - 2, 4u);
+        EXPECT_EQ(lines.back(), " ");
+        // The occupations, in upper case, alphabetical down each column; a
+        // second column starts at column 29.
+        std::vector<std::string> first, second;
+        for (std::size_t k = i + 1; k + 1 < lines.size(); ++k) {
+            const std::string& l = lines[k];
+            EXPECT_EQ(l, upper(l));
+            EXPECT_NE(l[1], ' ') << l;
+            first.push_back(trimmed(l.substr(0, 29)));
+            if (l.size() > 29) {
+                EXPECT_EQ(l[28], ' ') << l;
+                EXPECT_NE(l[29], ' ') << l;
+                second.push_back(l.substr(29));
+            }
+        }
+        EXPECT_GE(first.size(), 4u);
+        EXPECT_TRUE(std::is_sorted(first.begin(), first.end()));
+        EXPECT_TRUE(std::is_sorted(second.begin(), second.end()));
+        if (!second.empty()) {
+            EXPECT_LE(first.back(), second.front());
+        }
+    }
+}
+
+TEST(ReferenceTexts, CareerFamilyDescriptionsFollowTheirLayout) {
+    for (int family = 0; family < kCareerFamilies; ++family) {
+        const auto lines = linesOf(careerFamilyDescriptions[static_cast<std::size_t>(family)]);
+        const std::string name = careerFamilyNames[static_cast<std::size_t>(family)];
+        SCOPED_TRACE(name);
+        expectDisplayLines(lines, name, true);
+        ASSERT_GE(lines.size(), 13u);
+        ASSERT_LE(lines.size(), 23u);
+        EXPECT_EQ(lines[0], " " + upper(name));
+        EXPECT_EQ(lines[1], " ");
+        EXPECT_EQ(lines[2], " Typical occupations include:");
+        EXPECT_EQ(lines[3], " ");
+        const auto programs =
+            std::find(lines.begin(), lines.end(), " Typical programs of study include:");
+        ASSERT_NE(programs, lines.end());
+        const auto occupations = programs - 1 - (lines.begin() + 4);
+        EXPECT_GE(occupations, 1);
+        EXPECT_EQ(*(programs - 1), " ");
+        EXPECT_EQ(*(programs + 1), " ");
+        EXPECT_GE(lines.end() - 1 - (programs + 2), 1);
+        EXPECT_EQ(lines.back(), " ");
+        for (auto l = lines.begin() + 4; l != lines.end() - 1; ++l) {
+            if (l == programs - 1 || l == programs || l == programs + 1) continue;
+            EXPECT_EQ(*l, upper(*l));
+            EXPECT_NE((*l)[1], ' ') << *l;
+        }
+    }
+}
+
+TEST(ReferenceTexts, HelpTextHasItsSectionsInOrder) {
+    const auto lines = linesOf(helpText);
+    expectDisplayLines(lines, "help", false);
+    EXPECT_GE(lines.size(), 195u);
+    EXPECT_LE(lines.size(), 215u);
+    const std::vector<std::string> headings = {
+        "---INTRODUCTION---",
+        "---THE MAIN SCREEN---",
+        "* THE MENU BAR *",
+        "* THE MAIN WINDOW*",
+        "* MESSAGE AREA *",
+        "-- To Start --",
+        "--- CHARTS AND GRAPHS ---",
+        "* OCCUPATIONAL PREFERENCE PROFILE *",
+        "* WORK TASKS AND INTERESTS *",
+        "* WORLD-OF-WORK-MAP *",
+        "---REFERENCES---",
+        "---COMMAND LINE SWITCHES---",
+    };
+    std::vector<std::string> centred;
+    for (const std::string& l : lines)
+        if (!l.empty() && l[0] == '\3') centred.push_back(l.substr(1));
+    EXPECT_EQ(centred, headings);
+    // The product in double quotes; every switch of the usage text.
+    std::string all;
+    for (const std::string& l : lines)
+        all += l + "\n";
+    EXPECT_NE(all.find("\"QUINTAVERA\""), std::string::npos);
+    for (const char* s : {"/?", "/H", "/V ", "/NOMOUSE", "/NOSOUND", "/VER", "QUINTAV /"})
+        EXPECT_NE(all.find(s), std::string::npos) << s;
+    EXPECT_EQ(all.find("/KVLVER"), std::string::npos);
+    for (const char* s : {"56 questions", "112 questions", "168 questions", "F10", "F6", "F1", "F9",
+                          "Alt-N", "Alt-E", "Alt-Q", "Alt-X", "Alt-J", "Alt-C"})
+        EXPECT_NE(all.find(s), std::string::npos) << s;
+}
