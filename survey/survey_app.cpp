@@ -2,7 +2,9 @@
 
 #include "survey/about_art.h"
 #include "survey/about_texts.h"
+#include "survey/browsers.h"
 #include "survey/entry.h"
+#include "survey/reference_texts.h"
 #include "survey/scoring.h"
 #include "survey/survey_dialogs.h"
 #include "survey/warranty_text.h"
@@ -282,13 +284,19 @@ bool SurveyApp::handleCommand(std::uint16_t command) {
         menuBarOn();
         return true;
     case kCmWarranty:
+        showTextWindow(warrantyText, "Warranty Information");
+        return true;
     case kCmHelp:
-    case kCmViewResults:
-    case kCmPrintResults:
+        showTextWindow(helpText, kHelpTitle);
+        return true;
     case kCmJobAreas:
     case kCmCareerFamilies:
-        // The reference texts, the results screens, the
-        // printed report and the browsers are not in the program yet.
+        browse(command);
+        return true;
+    case kCmViewResults:
+    case kCmPrintResults:
+        // The results screens and the printed report are not in the program
+        // yet.
         return true;
     default:
         if (command >= kCmFirstAnswer && command <= kCmLastAnswer) {
@@ -345,10 +353,9 @@ void SurveyApp::startSurvey() {
 bool SurveyApp::chooseSurveyLength() {
     Dialog* dialog = makeSurveyOptionsDialog(state_.surveyLength);
     std::uint16_t result;
-    do {
-        result = desktop->execView(dialog);
-        // The help text is not in the program yet: Help shows the dialog again.
-    } while (result == cm::yes);
+    // Help shows the help text, then the dialog again.
+    while ((result = desktop->execView(dialog)) == cm::yes)
+        showTextWindow(helpText, kHelpTitle);
     destroyView(dialog);
     return result == cm::ok;
 }
@@ -389,6 +396,25 @@ void SurveyApp::endQuestions() {
         kvl::messageBox(kNotEnoughAnswers, mf::warning | mf::okButton | mf::cancelButton);
     menuBarOn();
     if (result == cm::ok) discardSurvey();
+}
+
+void SurveyApp::browse(std::uint16_t command) {
+    menuBarOff();
+    // The End of Survey dialog, or else the survey window, makes room for the
+    // browser and comes back afterwards.
+    View* aside = endDialog_ ? static_cast<View*>(endDialog_) : surveyWindow_;
+    if (aside && aside->owner == desktop) {
+        desktop->remove(aside);
+        desktop->drawView();
+    } else {
+        aside = nullptr;
+    }
+    if (command == kCmJobAreas)
+        browseJobAreas();
+    else
+        browseCareerFamilies();
+    if (aside) desktop->insert(aside);
+    menuBarOn();
 }
 
 void SurveyApp::returnToQuestions() {

@@ -68,6 +68,9 @@ class SurveyApp : public kvl::Application {
     // answers give results, else the warning.
     void endQuestions();
     void returnToQuestions();
+    // The job-area (1023) or career-family browser, with the survey's own
+    // window off the desktop meanwhile.
+    void browse(std::uint16_t command);
     // Destroys the End of Survey dialog and the survey window, whichever
     // exist, and repaints the desktop.
     void discardSurvey();
