@@ -1,5 +1,5 @@
 # Front door: every target installs what is missing, then drives CMake.
-.PHONY: all build run run-game gallery test bench lint format setup-windows bootstrap clean idle-measure
+.PHONY: all build run run-game gallery test bench lint format setup-windows bootstrap clean idle-measure deb
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -55,5 +55,15 @@ setup-windows:
 	cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DDISK_TESTS=OFF -DDISK_BENCH=OFF
 	cmake --build build-windows --target setup
 
+# A Debian package of the installed layout (prefix /usr), checked by lintian.
+deb:
+	@scripts/bootstrap --with-deb
+	@[ -f build-deb/build.ninja ] || cmake --preset deb
+	cmake --build build-deb -j $(JOBS)
+	rm -rf build-deb/packages
+	cd build-deb && cpack -G DEB
+	lintian --fail-on error build-deb/packages/*.deb
+	@ls build-deb/packages/*.deb
+
 clean:
-	rm -rf build build-debug build-release build-sanitize build-windows
+	rm -rf build build-debug build-release build-sanitize build-windows build-deb

@@ -25,15 +25,15 @@ function(disk_library name)
   target_link_libraries(${name} PUBLIC disk_warnings)
 endfunction()
 
-# A program of the disk: its executable lands in <build>/bin.
+# A program of the disk: its executable lands in <build>/bin. What is
+# installed, and under which name, is packaging/'s choice.
 function(disk_program name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE disk_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DISK_BIN_DIR})
-  install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()
 
-# Copies a data file next to the programs in <build>/bin and installs it.
+# Copies a data file next to the programs in <build>/bin.
 function(disk_data_file target source)
   get_filename_component(fname ${source} NAME)
   add_custom_command(OUTPUT ${DISK_BIN_DIR}/${fname}
@@ -41,7 +41,6 @@ function(disk_data_file target source)
     DEPENDS ${source} VERBATIM)
   add_custom_target(${target}_${fname}_data ALL DEPENDS ${DISK_BIN_DIR}/${fname})
   add_dependencies(${target} ${target}_${fname}_data)
-  install(FILES ${source} DESTINATION bin)
 endfunction()
 
 # A GoogleTest executable run by ctest; tests run with the headless platform

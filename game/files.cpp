@@ -66,12 +66,18 @@ std::string programDirectory(const char* argv0) {
     return "";
 }
 
-std::string findResource(const std::string& name, const std::string& programDir) {
-    if (isFile(name)) return name;
+std::vector<std::string> resourcePlaces(const std::string& name, const std::string& programDir) {
+    std::vector<std::string> places{name};
     if (!programDir.empty()) {
-        const std::string beside = programDir + "/" + name;
-        if (isFile(beside)) return beside;
+        places.push_back(programDir + "/" + name);
+        places.push_back(programDir + "/../share/quintavera/" + name);
     }
+    return places;
+}
+
+std::string findResource(const std::string& name, const std::string& programDir) {
+    for (const std::string& place : resourcePlaces(name, programDir))
+        if (isFile(place)) return place;
     return "";
 }
 

@@ -33,8 +33,11 @@ bool prepareDataDirectory(const DataDirectory& dir);
 
 // The directory of the running program ("" when unknown).
 std::string programDirectory(const char* argv0);
-// A data file of the game: in the current directory first, then in the
-// program's directory; "" when in neither.
+// Where a data file of the game is looked for, in order: the current
+// directory, the program's directory, and the installed data folder
+// ../share/quintavera/ beside the program's.
+std::vector<std::string> resourcePlaces(const std::string& name, const std::string& programDir);
+// The first of those that is a file; "" when none is.
 std::string findResource(const std::string& name, const std::string& programDir);
 
 // A file being read. Only regular files are opened: a FIFO, a device or a

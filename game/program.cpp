@@ -78,8 +78,16 @@ void Program::startUp() {
     graphicsOpen_ = true;
     graphics_.setFillSolid(0);
 
-    if (auto library = readFile(findResource(kLibraryName, programDir_), gfx::kMaxLibraryBytes))
-        kit_.useLibrary(std::move(*library));
+    const std::string library = findResource(kLibraryName, programDir_);
+    if (library.empty()) {
+        // The game still runs, with no pictures: say where they were sought.
+        std::string places;
+        for (const std::string& place : resourcePlaces(kLibraryName, programDir_))
+            places += (places.empty() ? "" : ", ") + place;
+        std::fprintf(stderr, "globrain: %s not found (looked for %s); no pictures are drawn\n",
+                     kLibraryName, places.c_str());
+    }
+    if (auto bytes = readFile(library, gfx::kMaxLibraryBytes)) kit_.useLibrary(std::move(*bytes));
     kit_.setPaletteOf("titr.pcx");
     kit_.draw("label.pcx", 0, 0, 0);
     kit_.draw("titr.pcx", 1, 0, 0);

@@ -225,15 +225,21 @@ TEST(ReadFile, RefusesMissingAndOversizedFiles) {
     EXPECT_FALSE(readFile((tmp.path / "none").string(), 5));
 }
 
-TEST(FindResource, CurrentDirectoryFirstThenBesideTheProgram) {
-    TempDir cwd, program;
+TEST(FindResource, CurrentDirectoryFirstThenBesideTheProgramThenInstalledData) {
+    TempDir cwd, prefix;
     const fs::path old = fs::current_path();
     fs::current_path(cwd.path);
-    std::ofstream(program.path / "globrain.dat") << "p";
-    EXPECT_EQ(findResource("globrain.dat", program.path), (program.path / "globrain.dat").string());
+    const fs::path program = prefix.path / "bin";
+    fs::create_directories(program);
+    fs::create_directories(prefix.path / "share" / "quintavera");
+    std::ofstream(prefix.path / "share" / "quintavera" / "globrain.dat") << "i";
+    EXPECT_EQ(findResource("globrain.dat", program),
+              (program / "../share/quintavera/globrain.dat").string());
+    std::ofstream(program / "globrain.dat") << "p";
+    EXPECT_EQ(findResource("globrain.dat", program), (program / "globrain.dat").string());
     std::ofstream(cwd.path / "globrain.dat") << "c";
-    EXPECT_EQ(findResource("globrain.dat", program.path), "globrain.dat");
-    EXPECT_EQ(findResource("GLOBRAIN.prm", program.path), "");
+    EXPECT_EQ(findResource("globrain.dat", program), "globrain.dat");
+    EXPECT_EQ(findResource("GLOBRAIN.prm", program), "");
     EXPECT_EQ(findResource("GLOBRAIN.prm", ""), "");
     fs::current_path(old);
 }
