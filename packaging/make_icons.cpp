@@ -48,8 +48,8 @@ int quintavPixel(double x, double y) {
     const double toEdge = std::min(offEdge, 30.0 - offEdge) * kPi / 180.0;
     if (r * std::sin(toEdge) < 0.012) return 0;
     const int sector = static_cast<int>(angle / 30.0) % 12;
-    constexpr std::array<bool, 12> lit = {true, true, false, false, false, false,
-                                          false, false, false, true, false, false};
+    constexpr std::array<bool, 12> lit = {true,  true,  false, false, false, false,
+                                          false, false, false, true,  false, false};
     return lit[static_cast<std::size_t>(sector)] ? 3 : 13;
 }
 
@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
         std::error_code error;
         std::filesystem::create_directories(dir, error);
         for (const auto& [name, shader] : icons) {
-            const std::string path = (dir / ("org.quintavera." + std::string(name) + ".png")).string();
+            const std::string path =
+                (dir / ("org.quintavera." + std::string(name) + ".png")).string();
             const std::vector<std::uint32_t> pixels = render(shader, size);
             if (!pc::writePng(path, pixels.data(), size, size)) {
                 std::fprintf(stderr, "makeicons: cannot write %s\n", path.c_str());

@@ -1,5 +1,7 @@
 #include "survey/question_bank.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -103,6 +105,19 @@ bool signatureMatches(std::string_view line) {
     while (found < word.size() && line.find(word[found]) != std::string_view::npos)
         ++found;
     return found == word.size();
+}
+
+std::vector<std::string> questionBankPlaces(const std::string& programDirectory) {
+    return {programDirectory, programDirectory + "../share/quintavera/"};
+}
+
+std::string questionBankDirectory(const std::string& programDirectory) {
+    for (const std::string& place : questionBankPlaces(programDirectory)) {
+        struct stat st {};
+        if (::stat((place + kQuestionBankFile).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            return place;
+    }
+    return programDirectory;
 }
 
 QuestionBank::QuestionBank(std::string_view directory, std::string_view fileName) {

@@ -16,6 +16,13 @@ namespace survey {
 // The bank's file, in the program's directory (programDirectory).
 constexpr const char* kQuestionBankFile = "QUINTAV.DAT";
 
+// The folders the bank is looked for in, in order, each ending with its
+// separator: the program's own (the build tree, a copied disk), then the
+// installed data folder ../share/quintavera/ beside it.
+std::vector<std::string> questionBankPlaces(const std::string& programDirectory);
+// The first of those that holds the bank; the program's own when none does.
+std::string questionBankDirectory(const std::string& programDirectory);
+
 constexpr int kJobAreas = 14;
 constexpr int kAnswerChoices = 5;
 

@@ -4,6 +4,7 @@
 #include "survey/about_texts.h"
 #include "survey/browsers.h"
 #include "survey/entry.h"
+#include "survey/question_bank.h"
 #include "survey/reference_texts.h"
 #include "survey/scoring.h"
 #include "survey/survey_dialogs.h"
@@ -15,7 +16,9 @@
 
 #include "pc/pc.h"
 
+#include <cstdio>
 #include <new>
+#include <string>
 
 namespace survey {
 
@@ -28,6 +31,15 @@ const char* const kAllocationFailure = "Memory allocation error, can't load surv
 const char* const kBankUnusable = "Can't load survey: QUINTAV.DAT is missing or damaged.";
 
 namespace {
+
+// The box names the file; where it was sought goes to stderr, for whoever
+// installed the program.
+void reportBankPlaces(const std::string& programDirectory) {
+    std::string places;
+    for (const std::string& place : questionBankPlaces(programDirectory))
+        places += (places.empty() ? "" : ", ") + place;
+    std::fprintf(stderr, "QUINTAV: no usable %s in %s\n", kQuestionBankFile, places.c_str());
+}
 
 // The status line's title: the product and the maker's notice.
 const char* const kTitleLine =
@@ -343,8 +355,10 @@ void SurveyApp::startSurvey() {
         surveyWindow_ = window;
         state_.surveyInProgress = true;
     } else {
-        const char* text = window && !window->bankUsable() ? kBankUnusable : kAllocationFailure;
+        const bool bankUnusable = window && !window->bankUsable();
+        const char* text = bankUnusable ? kBankUnusable : kAllocationFailure;
         destroyView(window);
+        if (bankUnusable) reportBankPlaces(state_.programDirectory);
         kvl::messageBox(text, mf::error | mf::okButton);
     }
     menuBarOn();

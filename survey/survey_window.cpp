@@ -104,7 +104,9 @@ SurveyWindow::SurveyWindow(Point windowOrigin, Point windowSize, std::uint16_t c
     setName("SurveyWindow");
     windowFlags = wf::move;
     model_ = std::make_unique<SurveyModel>(
-        listener_, std::make_unique<QuestionBank>(state_.programDirectory, kQuestionBankFile),
+        listener_,
+        std::make_unique<QuestionBank>(questionBankDirectory(state_.programDirectory),
+                                       kQuestionBankFile),
         state_.tables);
     if (!model_->usable()) return;
     if (!build()) return;

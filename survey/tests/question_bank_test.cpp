@@ -144,6 +144,25 @@ TEST(QuestionBankLoad, FileNameIsAppendedToTheDirectory) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(QuestionBankLoad, IsFoundBesideTheProgramThenInTheInstalledDataFolder) {
+    namespace fs = std::filesystem;
+    const fs::path prefix =
+        fs::temp_directory_path() / fixtures::numbered("survey_prefix_", ::getpid());
+    const std::string bin = (prefix / "bin").string() + "/";
+    const std::string share = bin + "../share/quintavera/";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "quintavera");
+    EXPECT_EQ(questionBankDirectory(bin), bin) << "neither: the program's own, for the message";
+    std::ofstream(share + kQuestionBankFile) << fixtures::kHeader;
+    EXPECT_EQ(questionBankDirectory(bin), share);
+    fs::create_directory(bin + kQuestionBankFile); // a folder of that name is no bank
+    EXPECT_EQ(questionBankDirectory(bin), share);
+    fs::remove(bin + kQuestionBankFile);
+    std::ofstream(bin + kQuestionBankFile) << fixtures::kHeader;
+    EXPECT_EQ(questionBankDirectory(bin), bin);
+    fs::remove_all(prefix);
+}
+
 TEST(QuestionBank, FindAtPositionGivesTheFirstMatch) {
     auto bank = bankOf(fixtures::bankText(fixtures::each(1)));
     EXPECT_EQ(bank->findAtPosition(1), nullptr);
