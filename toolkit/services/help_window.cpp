@@ -1,5 +1,7 @@
 #include "toolkit/services/help_window.h"
 
+#include "toolkit/services/progress_window.h"
+
 namespace kvl {
 
 Helpwindow::Helpwindow(Point windowOrigin, Point windowSize, std::uint16_t background,
@@ -44,6 +46,10 @@ void Helpwindow::handleEvent(Event& event) {
     }
 }
 
-void Helpwindow::printText() {}
+void Helpwindow::printText() {
+    // The title heads the first page; the progress window wears our frame's
+    // colours.
+    printTextLines(*this, lines, std::string_view(title), frame ? frame->colours : FrameColours{});
+}
 
 } // namespace kvl

@@ -4,7 +4,9 @@
 #include "toolkit/controls/status_line.h"
 #include "toolkit/core/tests/fixture.h"
 #include "toolkit/services/help_window.h"
+#include "toolkit/services/tests/print_fixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -171,4 +173,106 @@ TEST_F(HelpWindowTest, MovesWithTheKeyboard) {
     EXPECT_EQ(desktop->execView(w), cm::ok);
     EXPECT_EQ(during, Point(118, 42));
     destroyView(w);
+}
+
+// ---------------------------------------------------------------- printing
+
+namespace {
+
+class HelpPrintTest : public PrintTest {};
+
+struct PrintScene : PrintApp {
+    Text text;
+    std::function<void()> checkpoint;
+    explicit PrintScene(int lines = 30) {
+        text.store.resize(1);
+        for (int i = 1; i <= lines; ++i)
+            text.store.push_back(" Line " + std::to_string(i));
+        text.lines.clear();
+        for (const std::string& s : text.store)
+            text.lines.push_back(s.c_str());
+        text.lines.push_back(nullptr);
+    }
+    void getEvent(Event& event) override {
+        PrintApp::getEvent(event);
+        if (event.what == ev::key && event.keyCode == kF12) {
+            if (checkpoint) checkpoint();
+            event.what = ev::nothing;
+        }
+    }
+    Helpwindow* make() {
+        return new Helpwindow({0, 0}, {413, 340}, 11, "Quintavera Help", text.lines.data(),
+                              {15, 10, 0, 11, 10}, {15, 10, 0, 1, 0, 10, 2},
+                              {15, 10, 15, 10, 0, 15}, {15, 10, 5, 0, 1}, 3, 0);
+    }
+};
+
+// "\r", the title centred in 79 columns, a blank line.
+std::string header(const std::string& title) {
+    return "\r" + std::string((79 + title.size()) / 2 - title.size(), ' ') + title + "\r\n\n";
+}
+
+} // namespace
+
+TEST_F(HelpPrintTest, PrintPutsTheTitleOverTheLinesAndCountsItOnTheFirstPage) {
+    // Print by its hot letter; the window stays for OK. The printing reads
+    // an event before every line: the wait gives it time without keys.
+    start("key p\nwait 10000\nkey F12\nkey Enter\n");
+    PrintScene s(60);
+    Helpwindow* w = s.make();
+    bool stillOpen = false;
+    s.checkpoint = [&] { stillOpen = modalView == w; };
+    EXPECT_EQ(s.desk->execView(w), cm::ok);
+    EXPECT_TRUE(stillOpen);
+    destroyView(w);
+
+    const std::string out = printed();
+    const std::string head = header("Quintavera Help");
+    ASSERT_EQ(out.substr(0, head.size()), head);
+    // 61 lines (the centred heading and 60 more): 57 fill the first page
+    // after the title's two, the rest the second; both are ejected.
+    const std::string body = out.substr(head.size());
+    const auto firstEject = body.find('\f');
+    ASSERT_NE(firstEject, std::string::npos);
+    const std::string page1 = body.substr(0, firstEject);
+    EXPECT_EQ(std::count(page1.begin(), page1.end(), '\n'), 57);
+    EXPECT_NE(page1.find("HEADING"), std::string::npos);
+    EXPECT_NE(page1.find("Line 56\n\r"), std::string::npos);
+    EXPECT_EQ(page1.find("Line 57"), std::string::npos);
+    const std::string page2 = body.substr(firstEject + 1);
+    EXPECT_EQ(std::count(page2.begin(), page2.end(), '\n'), 4);
+    EXPECT_EQ(page2.back(), '\f');
+    EXPECT_EQ(std::count(page2.begin(), page2.end(), '\f'), 1);
+    EXPECT_NE(page2.find("Line 60\n\r"), std::string::npos);
+}
+
+TEST_F(HelpPrintTest, EscDuringPrintingEjectsThePageAndTheWindowStays) {
+    // Esc is read before one of the first lines: the page is ejected and
+    // nothing more printed. The window then prints again in full, and Esc
+    // closes it.
+    start("key p\nkey Esc\nkey F12\nkey p\nwait 10000\nkey F12\nkey Esc\n");
+    PrintScene s(30);
+    Helpwindow* w = s.make();
+    std::vector<std::string> seen;
+    std::vector<bool> open;
+    s.checkpoint = [&] {
+        seen.push_back(printed());
+        open.push_back(modalView == w);
+    };
+    EXPECT_EQ(s.desk->execView(w), cm::cancel);
+    destroyView(w);
+    ASSERT_EQ(seen.size(), 2u);
+    const std::string head = header("Quintavera Help");
+    EXPECT_EQ(seen[0].substr(0, head.size()), head);
+    EXPECT_EQ(seen[0].back(), '\f');
+    EXPECT_EQ(std::count(seen[0].begin(), seen[0].end(), '\f'), 1);
+    EXPECT_LT(std::count(seen[0].begin(), seen[0].end(), '\n'), 2 + 5);
+    EXPECT_EQ(open, (std::vector<bool>{true, true}));
+    ASSERT_GT(seen[1].size(), seen[0].size());
+    const std::string second = seen[1].substr(seen[0].size());
+    EXPECT_EQ(second.substr(0, head.size()), head);
+    EXPECT_NE(second.find("Line 30\n\r"), std::string::npos);
+    EXPECT_EQ(second.back(), '\f');
+    // The progress window is gone again: the desktop shows nothing of it.
+    EXPECT_FALSE(pc::testkit::findText(screen(), "Press ESC to cancel", 16));
 }
