@@ -8,8 +8,12 @@
 #include "survey/warranty_text.h"
 #include "toolkit/services/help_window.h"
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace programtest;
@@ -98,8 +102,10 @@ class BrowsingApp : public SurveyApp {
 // Runs the program through the script, which starts in the Survey Options
 // dialog (after Continue in the about box the program opens on) and must
 // leave the program.
-std::vector<Seen> run(const std::string& script) {
-    pc::testing::HeadlessMachine machine(kContinue + script);
+std::vector<Seen> run(const std::string& script, const std::string& printer = "/dev/null") {
+    pc::Settings settings = pc::testing::headlessSettings(kContinue + script);
+    settings.printer = printer;
+    pc::testing::HeadlessMachine machine(settings);
     kvl::resetToolkit();
     ProgramState state;
     state.programDirectory = fixtures::binDir() + "/";
@@ -389,4 +395,41 @@ TEST(Browsers, FromTheOptionsMenuAndTheEndOfSurveyDialog) {
     EXPECT_FALSE(log[5].shows("End of Survey"));
     EXPECT_TRUE(log[6].endDialogShown);
     EXPECT_TRUE(log[6].shows("End of Survey"));
+}
+
+TEST(Browsers, PrintingTheHelpText) {
+    const std::string printer = ::testing::TempDir() + "prn-help-" + std::to_string(getpid());
+    std::remove(printer.c_str());
+    // The printing reads an event before every line: the wait gives it time.
+    const auto log = run(keys("Esc") + keys("F1") + keys("p") + "wait 60000\n" + keys("F12") +
+                             keys("Esc") + keys("Alt+x"),
+                         printer);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].title, "Quintavera Help"); // the window stays
+    std::ifstream in(printer, std::ios::binary);
+    const std::string out{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::remove(printer.c_str());
+    // The title centred in 79 columns: in a field of (79 + 15) / 2 = 47.
+    const std::string head = "\r" + std::string(32, ' ') + "Quintavera Help\r\n\n";
+    ASSERT_EQ(out.substr(0, head.size()), head);
+    // 205 lines: 57 on the first page below the title, then 59 a page, the
+    // last page ejected too.
+    std::vector<int> pages{0};
+    for (char c : out.substr(head.size())) {
+        if (c == '\n') ++pages.back();
+        if (c == '\f') pages.push_back(0);
+    }
+    const int lines = lineCount(survey::helpText);
+    std::vector<int> want{57};
+    for (int left = lines - 57; left > 0; left -= 59)
+        want.push_back(std::min(left, 59));
+    want.push_back(0);
+    EXPECT_EQ(pages, want);
+    // The block is indented by (79 - 64) / 2; the headings are centred.
+    EXPECT_NE(out.find("\n\r" + std::string(7, ' ') +
+                       " \"QUINTAVERA\" is a career-interest survey. It shows you a series\n\r"),
+              std::string::npos);
+    // A heading: two spaces (the field and its byte 3), the line end, all
+    // right-aligned in (80 + 22) / 2 = 51.
+    EXPECT_EQ(out.substr(head.size(), 51), std::string(29, ' ') + "  ---INTRODUCTION---\n\r");
 }
