@@ -4,6 +4,7 @@
 #include "survey/about_texts.h"
 #include "survey/browsers.h"
 #include "survey/entry.h"
+#include "survey/print_results.h"
 #include "survey/question_bank.h"
 #include "survey/reference_texts.h"
 #include "survey/scoring.h"
@@ -295,6 +296,9 @@ bool SurveyApp::handleCommand(std::uint16_t command) {
         showAboutBox();
         menuBarOn();
         return true;
+    case kCmPrintResults:
+        printTheResults();
+        return true;
     case kCmWarranty:
         showTextWindow(warrantyText, "Warranty Information");
         return true;
@@ -306,9 +310,7 @@ bool SurveyApp::handleCommand(std::uint16_t command) {
         browse(command);
         return true;
     case kCmViewResults:
-    case kCmPrintResults:
-        // The results screens and the printed report are not in the program
-        // yet.
+        // The results screens are not in the program yet.
         return true;
     default:
         if (command >= kCmFirstAnswer && command <= kCmLastAnswer) {
@@ -428,6 +430,19 @@ void SurveyApp::browse(std::uint16_t command) {
     else
         browseCareerFamilies();
     if (aside) desktop->insert(aside);
+    menuBarOn();
+}
+
+void SurveyApp::printTheResults() {
+    if (!surveyWindow_) return;
+    menuBarOff();
+    const bool dialogShown = endDialog_ && endDialog_->owner;
+    if (dialogShown) {
+        endDialog_->owner->remove(endDialog_);
+        desktop->drawView();
+    }
+    printResults(*surveyWindow_, state_.tables);
+    if (dialogShown) desktop->insert(endDialog_);
     menuBarOn();
 }
 

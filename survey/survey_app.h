@@ -71,6 +71,9 @@ class SurveyApp : public kvl::Application {
     // The job-area (1023) or career-family browser, with the survey's own
     // window off the desktop meanwhile.
     void browse(std::uint16_t command);
+    // Print The Results, with the End of Survey dialog off the desktop and
+    // the menus off meanwhile.
+    void printTheResults();
     // Destroys the End of Survey dialog and the survey window, whichever
     // exist, and repaints the desktop.
     void discardSurvey();

@@ -1,0 +1,61 @@
+#include "survey/print_results.h"
+
+#include "survey/survey_window.h"
+#include "toolkit/core/app.h"
+#include "toolkit/core/globals.h"
+#include "toolkit/services/message_box.h"
+#include "toolkit/services/printer.h"
+#include "toolkit/services/progress_window.h"
+
+#include "pc/pc.h"
+
+#include <new>
+
+namespace survey {
+
+const char* const kGetPrinterReady = "Get your printer Ready.";
+
+bool PrinterSink::print(std::string_view text) {
+    return kvl::printString(text) != 0;
+}
+
+bool PrinterSink::printCentered(std::string_view text, int width) {
+    return kvl::printCentered(text, width) != 0;
+}
+
+bool PrinterSink::escPressed() {
+    if (!kvl::desktop) return false;
+    kvl::Event event;
+    kvl::desktop->getEvent(event);
+    return event.what == kvl::ev::key && event.keyCode == kvl::kb::esc;
+}
+
+void PrinterSink::progress(std::int32_t value) {
+    kvl::sendProgress(progressWindow_, value);
+}
+
+bool printResults(SurveyWindow& window, SurveyTables& tables) {
+    using namespace kvl;
+    if (messageBox(kGetPrinterReady, mf::confirmation | mf::okButton | mf::cancelButton) ==
+        cm::cancel)
+        return false;
+    window.computeRegions();
+    const ReportData data = reportData(tables, window.length());
+
+    // Printing goes on without it when it cannot be made.
+    auto* progress = new (std::nothrow) ProgressWindow({0, 0}, {300, 70}, 11, "Press ESC to cancel",
+                                                       window.frame->colours, 100, 2, 1);
+    if (progress && desktop) {
+        progress->options |= of::centerX | of::centerY;
+        desktop->insert(progress);
+    }
+    PrinterSink sink(progress);
+    const bool printed = printReport(data, sink);
+    // A piped print command gets the end of its input now.
+    pc::printerEndJob();
+    destroyView(progress);
+    if (desktop) desktop->drawView();
+    return printed;
+}
+
+} // namespace survey

@@ -1,0 +1,38 @@
+// Print The Results: the confirmation, the progress window and the report
+// sent to the printer, with Esc read from the desktop's events.
+#pragma once
+
+#include "survey/report.h"
+#include "survey/survey_model.h"
+
+namespace kvl {
+class View;
+}
+
+namespace survey {
+
+class SurveyWindow;
+
+// The report's sink on the printer: the toolkit's printer primitives, the
+// desktop's events and the progress window's broadcast.
+class PrinterSink : public ReportSink {
+  public:
+    // progressWindow: null for none.
+    explicit PrinterSink(kvl::View* progressWindow) : progressWindow_(progressWindow) {}
+    bool print(std::string_view text) override;
+    bool printCentered(std::string_view text, int width) override;
+    bool escPressed() override;
+    void progress(std::int32_t value) override;
+
+  private:
+    kvl::View* progressWindow_;
+};
+
+extern const char* const kGetPrinterReady; // "Get your printer Ready."
+
+// Asks "Get your printer Ready." (Ok, Cancel) and prints the report of the
+// survey, whose tables the window writes; the desktop is redrawn after.
+// False when the report was cancelled or printing failed.
+bool printResults(SurveyWindow& window, SurveyTables& tables);
+
+} // namespace survey
