@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 using namespace kvl;
 
@@ -47,6 +48,21 @@ int lineCount(const char* const* lines) {
 } // namespace
 
 // ---------------------------------------------------------------- menu bar
+
+bool quitPending() {
+    // The commands are taken out and put back in their order, with their
+    // times; nothing else in the queue moves.
+    std::vector<Event> commands;
+    Event e;
+    while (eventQueue().takeOfKind(e, ev::command))
+        commands.push_back(e);
+    bool quit = false;
+    for (const Event& c : commands) {
+        quit = quit || c.command == cm::quit;
+        eventQueue().put(c, c.ticks);
+    }
+    return quit;
+}
 
 MenuBarOff::MenuBarOff() {
     if (!application || !application->commandEnabled(0)) return;
@@ -100,6 +116,8 @@ void PickDialog::handleEvent(Event& event) {
     if (event.what == ev::command && event.command == kCmHelp) {
         clearEvent(event);
         showTextWindow(helpText, kHelpTitle);
+        // Closed with the program's window: this dialog goes too.
+        if (quitPending()) endState = cm::cancel;
         return;
     }
     if (event.what == ev::broadcast && event.command == kBcItemChosen)
@@ -193,6 +211,7 @@ bool browse(std::string_view title, const std::array<const char*, N>& names,
     while (const int k = runPickDialog(position, title, *items, longest)) {
         const char* const* description = descriptions[static_cast<std::size_t>(k - 1)];
         showTextWindow(description, description[0]);
+        if (quitPending()) break;
     }
     return true;
 }

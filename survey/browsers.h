@@ -19,6 +19,12 @@ extern const char* const kBrowserAllocationFailure; // "Memory allocation error,
 // (within the desktop), modally, with the menu bar off meanwhile.
 void showTextWindow(const char* const* lines, std::string_view title);
 
+// Whether an Exit command waits in the event queue, as closing the program's
+// window leaves one behind the Cancel that ends the running dialog. A loop
+// that would run a dialog again stops instead, so that the Exit reaches the
+// program's own loop rather than being dropped by the new dialog.
+bool quitPending();
+
 // Switches the menu bar off for as long as it lives, when it is on.
 class MenuBarOff {
   public:

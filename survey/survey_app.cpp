@@ -370,8 +370,10 @@ bool SurveyApp::chooseSurveyLength() {
     Dialog* dialog = makeSurveyOptionsDialog(state_.surveyLength);
     std::uint16_t result;
     // Help shows the help text, then the dialog again.
-    while ((result = desktop->execView(dialog)) == cm::yes)
+    while ((result = desktop->execView(dialog)) == cm::yes) {
         showTextWindow(helpText, kHelpTitle);
+        if (quitPending()) break;
+    }
     destroyView(dialog);
     return result == cm::ok;
 }

@@ -433,3 +433,14 @@ TEST(Browsers, PrintingTheHelpText) {
     // right-aligned in (80 + 22) / 2 = 51.
     EXPECT_EQ(out.substr(head.size(), 51), std::string(29, ' ') + "  ---INTRODUCTION---\n\r");
 }
+
+TEST(Browsers, ClosingTheWindowEndsTheProgramFromADescriptionOrTheHelpText) {
+    // Each script ends with the close: the program must end by itself.
+    for (const std::string& script :
+         {keys("Esc") + keys("Alt+j") + keys("Enter") + "close\n", keys("Alt+h") + "close\n",
+          keys("Esc") + keys("Alt+c") + keys("Alt+h") + "close\n"}) {
+        std::vector<Seen> log;
+        EXPECT_NO_THROW(log = run(script)) << script; // the script ended before the program
+        EXPECT_TRUE(log.empty()) << script;
+    }
+}
