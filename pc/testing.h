@@ -25,6 +25,10 @@ class HeadlessMachine {
     Machine machine_;
 };
 
+// Reads an input script as PC_SCRIPT would: the message naming its first
+// malformed line, or empty when it is well formed.
+std::string scriptError(const std::string& text);
+
 // Host input as a window would deliver it.
 void hostKey(std::uint16_t code);
 void hostMouseMove(int x, int y);

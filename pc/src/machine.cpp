@@ -172,7 +172,12 @@ bool Machine::Impl::scriptStep() {
     }
     mouseUnseen = false;
     if (atEnd) scriptEnded();
-    deliver(steps[nextStep++]);
+    const script::Step& step = steps[nextStep];
+    deliver(step);
+    if (++stepRepeats >= step.count) {
+        ++nextStep;
+        stepRepeats = 0;
+    }
     return true;
 }
 

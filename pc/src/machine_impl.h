@@ -133,6 +133,7 @@ struct Machine::Impl final : HostInput {
     // ---- script
     std::vector<script::Step> steps;
     std::size_t nextStep = 0;
+    unsigned stepRepeats = 0; // times the next step was delivered already (a repeated key)
     bool scriptActive = false;
     bool waiting = false;
     std::uint64_t waitUntilUs = 0;

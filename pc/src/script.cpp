@@ -91,15 +91,13 @@ std::vector<Step> parse(const std::string& text) {
             need(1, 2);
             auto parsed = keys::parse(args[0]);
             if (!parsed) throw Error(lineNo, "unknown key \"" + args[0] + "\"");
-            long count = args.size() == 2 ? number(1, 1, 100000) : 1;
-            for (long i = 0; i < count; ++i) {
-                Step s;
-                s.kind = Step::Key;
-                s.code = parsed->code;
-                s.modifiers = parsed->modifiers;
-                s.line = lineNo;
-                steps.push_back(s);
-            }
+            Step s;
+            s.kind = Step::Key;
+            s.code = parsed->code;
+            s.modifiers = parsed->modifiers;
+            s.count = static_cast<unsigned>(args.size() == 2 ? number(1, 1, kMaxKeyRepeat) : 1);
+            s.line = lineNo;
+            steps.push_back(s);
         } else if (command == "move" || command == "down" || command == "up" ||
                    command == "click" || command == "dblclick") {
             bool withButton = command != "move";

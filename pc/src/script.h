@@ -1,5 +1,6 @@
-// The input script of the headless runs: one command per line, expanded into
-// steps that the machine delivers one at a time.
+// The input script of the headless runs: one command per line, made into
+// steps that the machine delivers one at a time (a repeated key stays one
+// step, so a script's size in memory follows its length).
 #pragma once
 
 #ifndef PC_PLATFORM_INSIDE
@@ -17,6 +18,7 @@ struct Step {
     enum Kind { Key, Mouse, Wait, Snap, Close } kind = Key;
     std::uint16_t code = 0;     // Key: BIOS code
     std::uint8_t modifiers = 0; // Key: shift-state bits
+    unsigned count = 1;         // Key: times it is pressed
     int x = 0, y = 0;           // Mouse: position
     int buttons = 0;            // Mouse: buttons held after the step
     unsigned ms = 0;            // Wait
@@ -29,6 +31,8 @@ struct Error : std::runtime_error {
         : std::runtime_error("line " + std::to_string(lineNo) + ": " + what), line(lineNo) {}
     int line;
 };
+
+constexpr long kMaxKeyRepeat = 1000000;
 
 // Throws Error naming the first malformed line.
 std::vector<Step> parse(const std::string& text);

@@ -15,6 +15,15 @@ Settings headlessSettings(const std::string& script) {
     return s;
 }
 
+std::string scriptError(const std::string& text) {
+    try {
+        script::parse(text);
+    } catch (const script::Error& e) {
+        return e.what();
+    }
+    return {};
+}
+
 HeadlessMachine::HeadlessMachine(const std::string& script)
     : HeadlessMachine(headlessSettings(script)) {}
 

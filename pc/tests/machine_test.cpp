@@ -133,6 +133,23 @@ TEST(Script, KeysArriveOneAtATimeAsTheProgramConsumesThem) {
     EXPECT_EQ(pc::ticks(), firstTick); // nothing waited for time
 }
 
+TEST(Script, ARepeatedKeyIsPressedItsNumberOfTimes) {
+    HeadlessMachine m("key a 3\nkey b\nkey Enter 1000000\n");
+    std::string typed;
+    int enters = 0;
+    try {
+        for (;;) {
+            const char c = static_cast<char>(pc::readKey() & 0xFF);
+            if (c == '\r')
+                ++enters;
+            else
+                typed += c;
+        }
+    } catch (const pc::ScriptEnded&) {}
+    EXPECT_EQ(typed, "aaab");
+    EXPECT_EQ(enters, 1000000);
+}
+
 TEST(Script, WaitLetsVirtualTimePassAndCloseSetsTheFlag) {
     HeadlessMachine m("wait 500\nclose\n");
     const std::uint64_t start = pc::elapsedMs();
