@@ -219,11 +219,16 @@ void setExtendedError(const ExtendedError& e);
 
 // PRN: writes one byte. On failure the critical-error handler is asked, as
 // DOS does for a character device; when it answers fail, errno is set and
-// false is returned.
+// false is returned. No write waits longer than the printer time-out (3 s):
+// a destination that cannot be opened in that time is not ready, one that
+// takes no more output is a write fault.
 bool printerPut(std::uint8_t byte);
 // Ends the current print job: the output is flushed, a piped command is
-// given end of input and waited for.
-void printerEndJob();
+// given end of input and has the time-out to finish with status 0; when it
+// fails or is still running (it is then stopped) the job is a write fault,
+// the handler is asked as for printerPut, and Retry runs the command again
+// with the whole job. False (errno set) when the job failed.
+bool printerEndJob();
 // The BIOS printer time-out byte (0040:0078).
 std::uint8_t printerTimeout();
 void setPrinterTimeout(std::uint8_t value);

@@ -2,6 +2,10 @@
 // that output is appended to, or "|command", whose standard input takes the
 // output of each job. A job starts with its first byte and ends when the
 // program ends it or after five seconds without output.
+//
+// Nothing here waits longer than the time-out: a command or device that
+// takes no more output, a FIFO without a reader, a command that does not
+// finish once its input has ended, all count as failures after it.
 #pragma once
 
 #ifndef PC_PLATFORM_INSIDE
@@ -11,28 +15,38 @@
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace pc {
 
 class Printer {
   public:
+    static constexpr int kTimeoutMs = 3000;
+
     explicit Printer(std::string destination);
     ~Printer();
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
 
-    // How a write went: the DOS error code (0 success, 21 not ready, 28 out
-    // of paper, 29 write fault) and the host's errno.
+    // How an operation went: the DOS error code (0 success, 21 not ready,
+    // 28 out of paper, 29 write fault) and the host's errno.
     struct Outcome {
         int code = 0;
         int err = 0;
     };
     // Writes one byte, starting a job when none runs. A failed write ends the
-    // job, so that a retry starts afresh.
+    // job; the next put starts it afresh, and a command then gets the whole
+    // job again from its first byte.
     Outcome put(std::uint8_t byte, std::uint64_t nowUs);
-    // Flushes the job: end of input for a command, which is waited for.
-    void endJob();
-    // Called from the event pump: ends a job left idle.
+    // Ends the job: end of input for a command, which then has the time-out
+    // to finish with status 0, or it is killed and the job failed. After a
+    // failure, retryJob() runs the command again with the whole job.
+    Outcome endJob();
+    Outcome retryJob();
+    // Forgets a failed job (the program gave it up).
+    void dropJob();
+    // Called from the event pump: ends a job left idle, without waiting for
+    // the command; a failure of such a job is reported on standard error.
     void idle(std::uint64_t nowUs);
 
     // The BIOS printer time-out byte (0040:0078).
@@ -40,13 +54,31 @@ class Printer {
     void setTimeoutByte(std::uint8_t value) { timeoutByte_ = value; }
 
   private:
+    struct Ended {
+        pid_t pid;
+        std::uint64_t deadlineMs;
+    };
+    bool piped() const { return !destination_.empty() && destination_[0] == '|'; }
     bool startJob(int& err);
+    bool startCommand(int& err);
+    bool openDevice(int& err);
+    bool writeAll(const std::uint8_t* data, std::size_t size, int& err);
+    void abandonJob(); // after a failed write: the command is stopped
+    // Closes the job's descriptor; a command is waited for (at most until
+    // the time-out) when wait is set, else left to reapEnded().
+    Outcome closeJob(bool wait);
+    void reapEnded(bool wait);
+    void report(const char* what) const;
 
     std::string destination_;
     int fd_ = -1;
     pid_t child_ = -1;
     std::uint64_t lastWriteUs_ = 0;
     std::uint8_t timeoutByte_ = 20;
+    // A command's job as written so far, for a command run again.
+    std::vector<std::uint8_t> job_;
+    bool jobComplete_ = true;  // job_ holds the whole job
+    std::vector<Ended> ended_; // commands whose input ended, not yet finished
 };
 
 } // namespace pc

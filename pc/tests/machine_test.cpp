@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -501,4 +503,90 @@ TEST(Printer, ThePrintCommandDoesNotInheritAnIgnoredSigpipe) {
     ASSERT_NE(line.find(':'), std::string::npos);
     const unsigned long long ignored = std::stoull(line.substr(line.find(':') + 1), nullptr, 16);
     EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << line;
+}
+
+namespace {
+
+std::uint64_t steadyMs() {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
+
+} // namespace
+
+// Nothing waits past the printer time-out (3 s), and a job that did not
+// reach its command whole is never reported as printed.
+TEST(Printer, AJobThatFailsOrHangsIsAWriteFaultAfterTheTimeOut) {
+    const fs::path fifo = scratch("no-reader.fifo");
+    fs::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    enum Where { AtTheEnd, InAWrite, Either };
+    struct Case {
+        std::string destination;
+        std::size_t bytes;   // written before the job ends
+        Where fails;         // where the fault shows
+        std::uint16_t error; // INT 24h error word asked about
+    } cases[] = {
+        // exits non-zero (before or after the output reached it)
+        {"|false", 10, Either, 0x0A},
+        {"|grep -q nothing-like-this", 10, AtTheEnd, 0x0A}, // reads it all, exits 1
+        {"|sleep 30", 10, AtTheEnd, 0x0A},                  // does not finish
+        {"|sleep 30", 1 << 20, InAWrite, 0x0A},             // stops reading: the pipe fills
+        {fifo.string(), 1, InAWrite, 0x02},                 // nobody reads the FIFO: not ready
+    };
+    for (const Case& c : cases) {
+        auto s = pc::testing::headlessSettings();
+        s.printer = c.destination;
+        HeadlessMachine m(s);
+        std::vector<std::uint16_t> asked;
+        pc::setCriticalErrorHandler([&](std::uint16_t error, std::uint16_t) {
+            asked.push_back(error);
+            return pc::CriticalAction::Fail;
+        });
+        const std::uint64_t start = steadyMs();
+        bool written = true;
+        for (std::size_t i = 0; i < c.bytes && written; ++i)
+            written = pc::printerPut('x');
+        errno = 0;
+        const bool ended = pc::printerEndJob(); // a job given up has nothing left to end
+        const int endErrno = errno;
+        const std::uint64_t took = steadyMs() - start;
+        EXPECT_TRUE(!written || !ended) << c.destination << ": reported as printed";
+        if (c.fails != Either) {
+            EXPECT_EQ(written, c.fails == AtTheEnd) << c.destination;
+        }
+        if (!ended) {
+            EXPECT_NE(endErrno, 0) << c.destination;
+        }
+        ASSERT_EQ(asked.size(), 1u) << c.destination;
+        EXPECT_EQ(asked[0], c.error) << c.destination;
+        EXPECT_LT(took, 6000u) << c.destination;
+    }
+}
+
+TEST(Printer, RetryRunsTheCommandAgainWithTheWholeJob) {
+    // Fails the first time, prints the second.
+    const fs::path script = scratch("flaky-printer.sh"), out = scratch("flaky.txt"),
+                   mark = scratch("flaky.mark");
+    fs::remove(out);
+    fs::remove(mark);
+    std::ofstream(script) << "#!/bin/sh\nif [ -e " + mark.string() + " ]; then cat > " +
+                                 out.string() + "; else touch " + mark.string() +
+                                 "; cat >/dev/null; exit 3; fi\n";
+    fs::permissions(script, fs::perms::owner_all);
+    auto s = pc::testing::headlessSettings();
+    s.printer = "|" + script.string();
+    HeadlessMachine m(s);
+    int calls = 0;
+    pc::setCriticalErrorHandler([&](std::uint16_t error, std::uint16_t) {
+        EXPECT_EQ(error, 0x0A);
+        ++calls;
+        return pc::CriticalAction::Retry;
+    });
+    for (char c : std::string("the whole report\f"))
+        EXPECT_TRUE(pc::printerPut(static_cast<std::uint8_t>(c)));
+    EXPECT_TRUE(pc::printerEndJob());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(slurp(out), "the whole report\f");
 }
