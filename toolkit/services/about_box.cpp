@@ -2,6 +2,7 @@
 
 #include "toolkit/core/globals.h"
 #include "toolkit/services/bevel.h"
+#include "toolkit/services/progress_window.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -284,7 +285,9 @@ void AboutBox::makeScroller(const char* const* lines) {
 }
 
 void AboutBox::printText() {
-    // The printer of text pages is not in the toolkit yet.
+    // No title: the page starts with a carriage return; the progress window
+    // wears the box's frame colours.
+    if (scroller) printTextLines(*this, scroller->lines, std::nullopt, kFrameColours);
 }
 
 void AboutBox::showCredits() {

@@ -5,6 +5,7 @@
 #include "toolkit/core/tests/fixture.h"
 #include "toolkit/services/about_box.h"
 #include "toolkit/services/bevel.h"
+#include "toolkit/services/tests/print_fixture.h"
 
 #include <cstdlib>
 #include <functional>
@@ -77,8 +78,12 @@ struct TestBox : AboutBox {
                                        scrollBar, 3, 0);
         ++liveScrollers;
     }
-    void printText() override { ++printed; }
+    void printText() override {
+        ++printed;
+        if (reallyPrint) AboutBox::printText();
+    }
     int made = 0, printed = 0;
+    bool reallyPrint = false;
 };
 
 TestBox* newBox(const char* ownership = nullptr) {
@@ -449,4 +454,48 @@ TEST_F(AboutBoxTest, HoldingTheButtonOnTheLogoShowsTheRevision) {
     EXPECT_FALSE(shownAtEnd);
     EXPECT_EQ(box->revisionLine->text, "");
     destroyView(box);
+}
+
+namespace {
+
+class AboutPrintTest : public PrintTest {};
+
+struct PrintBoxApp : PrintApp {
+    std::function<void()> checkpoint;
+    void getEvent(Event& event) override {
+        PrintApp::getEvent(event);
+        if (event.what == ev::key && event.keyCode == kF12) {
+            if (checkpoint) checkpoint();
+            event.what = ev::nothing;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(AboutPrintTest, PrintPutsThePageShownOnThePrinter) {
+    // The warranty, then the maker's pages; the printing reads an event
+    // before every line: the waits give it time without keys.
+    start("key Alt+w\nkey Alt+p\nwait 5000\nkey F12\nkey Alt+q\nkey p\nwait 5000\nkey F12\n"
+          "key Esc\n");
+    PrintBoxApp app;
+    TestBox* box = newBox();
+    box->reallyPrint = true;
+    std::vector<std::string> seen;
+    app.checkpoint = [&] { seen.push_back(printed()); };
+    EXPECT_EQ(app.desk->execView(box), cm::cancel);
+    destroyView(box);
+    ASSERT_EQ(seen.size(), 2u);
+
+    // A carriage return, no title; a centred line centred on its own in 80
+    // columns (its marker printed as a space), the others as a block
+    // centred in 79 by the longest line; "\n\r" ends a line; one eject.
+    const auto page = [](const std::string& heading, int indent, const std::string& line) {
+        const std::string centred = "  " + heading + "\n\r";
+        return "\r" + std::string((80 + centred.size()) / 2 - centred.size(), ' ') + centred +
+               std::string(static_cast<std::size_t>(indent), ' ') + line + "\n\r\f";
+    };
+    EXPECT_EQ(seen[0], page("NO WARRANTY", (79 - 18) / 2, " warranty line two"));
+    EXPECT_EQ(seen[1].substr(seen[0].size()),
+              page("About the maker", (79 - 16) / 2, " maker line two"));
 }
