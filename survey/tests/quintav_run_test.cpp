@@ -1,9 +1,14 @@
 // QUINTAV as a process under input scripts: what its snapshots show and
 // what its speaker plays.
 #include "pc/testkit/script_run.h"
+#include "survey/about_texts.h"
+#include "survey/warranty_text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,4 +63,27 @@ TEST(QuintavRun, ClicksUnlessNoSound) {
     const std::vector<std::pair<int, int>> clicks{{60, 60}, {60, 60}, {40, 60}};
     EXPECT_EQ(loud.tones(), clicks);
     EXPECT_TRUE(quiet.tones().empty());
+}
+
+TEST(QuintavRun, TheAboutBoxPrintsItsWarrantyAndMakerPages) {
+    ScriptRun run("QUINTAV", "aboutprint",
+                  "key Alt+w\nkey Alt+p\nwait 5000\nkey Alt+q\nkey p\nwait 5000\n"
+                  "snap maker.png\nkey c\nkey Esc\nkey Alt+x\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.shows("maker.png", "THE QUINTAVERA PROJECT"));
+    std::ifstream in(run.dir / "PRN.TXT", std::ios::binary);
+    const std::string printed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Each page whole, in order, each ejected once.
+    std::size_t at = 0;
+    for (const char* const* text : {survey::warrantyText, survey::makerPages})
+        for (const char* const* line = text; *line; ++line) {
+            std::string words = *line;
+            words.erase(0, words.find_first_not_of("\3 "));
+            if (words.empty()) continue;
+            const auto found = printed.find(words, at);
+            ASSERT_NE(found, std::string::npos) << words;
+            at = found + words.size();
+        }
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 2);
+    EXPECT_EQ(printed.find('\3'), std::string::npos);
 }
