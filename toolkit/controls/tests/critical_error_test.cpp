@@ -249,18 +249,29 @@ TEST_F(CriticalErrorTest, ThePrinterAsksTheInstalledHandler) {
     // An unwritable printer: the program's one handler, installed by the
     // application, shows the failure; Retry tries again, Cancel fails the
     // write with errno set.
-    pc::Settings settings = pc::testing::headlessSettings("wait 50\nkey r\nwait 50\nkey c\n");
-    settings.printer = "/dev/full";
-    removeInput();
-    pc::testing::HeadlessMachine machine(settings);
-    resetToolkit();
-    setVideoMode(18, 0);
-    ErrorApp app;
-    errno = 0;
-    EXPECT_FALSE(pc::printerPut('x'));
-    EXPECT_NE(errno, 0);
-    ASSERT_TRUE(app.seen.shown);
-    EXPECT_EQ(app.seen.label, "\3Printer out of paper (1Ch)");
-    EXPECT_EQ(app.seen.buttons, (std::vector<std::string>{"~R~etry", "~C~ancel"}));
-    EXPECT_EQ(app.desk->runs, 2); // asked again after Retry
+    struct Case {
+        const char* printer;
+        const char* message;
+    } cases[] = {
+        {"/dev/full", "\3Printer out of paper (1Ch)"},
+        {"/no-such-folder/PRN.TXT", "\3Printer not responding (15h)"},
+        {"|no-such-print-command", "\3Printer not responding (15h)"},
+    };
+    for (const Case& c : cases) {
+        pc::Settings settings = pc::testing::headlessSettings("wait 50\nkey r\nwait 50\nkey c\n");
+        settings.printer = c.printer;
+        removeInput();
+        pc::testing::HeadlessMachine machine(settings);
+        resetToolkit();
+        setVideoMode(18, 0);
+        ErrorApp app;
+        errno = 0;
+        EXPECT_FALSE(pc::printerPut('x')) << c.printer;
+        EXPECT_NE(errno, 0) << c.printer;
+        ASSERT_TRUE(app.seen.shown) << c.printer;
+        EXPECT_EQ(app.seen.label, c.message);
+        EXPECT_EQ(app.seen.buttons, (std::vector<std::string>{"~R~etry", "~C~ancel"}));
+        EXPECT_EQ(app.desk->runs, 2) << c.printer; // asked again after Retry
+        removeInput();
+    }
 }
