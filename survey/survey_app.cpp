@@ -7,6 +7,7 @@
 #include "survey/print_results.h"
 #include "survey/question_bank.h"
 #include "survey/reference_texts.h"
+#include "survey/results.h"
 #include "survey/scoring.h"
 #include "survey/survey_dialogs.h"
 #include "survey/warranty_text.h"
@@ -291,6 +292,9 @@ bool SurveyApp::handleCommand(std::uint16_t command) {
     case kCmReturnToQuestions:
         returnToQuestions();
         return true;
+    case kCmViewResults:
+        viewResults();
+        return true;
     case kCmAbout:
         menuBarOff();
         showAboutBox();
@@ -308,9 +312,6 @@ bool SurveyApp::handleCommand(std::uint16_t command) {
     case kCmJobAreas:
     case kCmCareerFamilies:
         browse(command);
-        return true;
-    case kCmViewResults:
-        // The results screens are not in the program yet.
         return true;
     default:
         if (command >= kCmFirstAnswer && command <= kCmLastAnswer) {
@@ -462,6 +463,24 @@ void SurveyApp::returnToQuestions() {
     }
     enableCommand(kCmNext);
     if (!surveyWindow_->owner) desktop->insert(surveyWindow_);
+}
+
+void SurveyApp::viewResults() {
+    if (!surveyWindow_) return;
+    menuBarOff();
+    const bool dialogShown = endDialog_ && endDialog_->owner;
+    if (dialogShown) {
+        endDialog_->owner->remove(endDialog_);
+        desktop->drawView();
+    }
+    // What the screens' buttons open switches the menus on when it ends:
+    // they stay off while the screens are shown.
+    showResults(*surveyWindow_, [this](std::uint16_t command) {
+        handleCommand(command);
+        menuBarOff();
+    });
+    if (dialogShown) desktop->insert(endDialog_);
+    menuBarOn();
 }
 
 } // namespace survey

@@ -58,8 +58,9 @@ class SurveyApp : public kvl::Application {
     ProgramState& programState() const { return state_; }
 
   protected:
-    // The program's commands; false for any other command.
-    bool handleCommand(std::uint16_t command);
+    // The program's commands; false for any other command. Also what the
+    // buttons of the results screens ask for.
+    virtual bool handleCommand(std::uint16_t command);
 
   private:
     void menuBarOff();
@@ -74,6 +75,9 @@ class SurveyApp : public kvl::Application {
     // Print The Results, with the End of Survey dialog off the desktop and
     // the menus off meanwhile.
     void printTheResults();
+    // View The Results: the results screens with the End of Survey dialog
+    // off the desktop.
+    void viewResults();
     // Destroys the End of Survey dialog and the survey window, whichever
     // exist, and repaints the desktop.
     void discardSurvey();

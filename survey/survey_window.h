@@ -62,6 +62,8 @@ class SurveyWindow : public kvl::Window {
     std::int16_t currentPosition() const { return model_ ? model_->currentPosition() : 0; }
     std::int16_t length() const { return model_ ? model_->length() : 0; }
     const SurveyModel* model() const { return model_.get(); }
+    // The sums of the answers and the region flags.
+    const SurveyTables& tables() const { return state_.tables; }
 
     std::array<kvl::Button*, 5> answerButtons{};
     kvl::Button* previousButton = nullptr;
