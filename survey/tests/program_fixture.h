@@ -10,6 +10,7 @@
 #include "survey/program.h"
 #include "survey/survey_app.h"
 #include "survey/tests/fixtures.h"
+#include "toolkit/controls/text_view.h"
 #include "toolkit/core/toolkit.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,15 @@ struct Checkpoint {
     bool sumsMatchAnswers = false;          // the accumulators are the sums of the answers given
     std::int16_t surveyLength = 0;
     bool soundEnabled = false;
+    SurveyTables tables;                    // the sums and region flags
+    std::vector<std::uint16_t> intercepted; // commands taken from the application so far
+    // The labels of the dialog being run: where each lies on the screen
+    // and its text.
+    struct Label {
+        kvl::Point at;
+        std::string text;
+    };
+    std::vector<Label> labels;
     kvl::Point windowOrigin;
     std::vector<pc::testing::Tone> tones; // speaker tones so far
     pc::testkit::Picture screen;
@@ -97,11 +107,31 @@ inline pc::testkit::Picture fieldInside(const pc::testkit::Picture& screen,
     return inside;
 }
 
+// Commands the application does not get to handle: they are only recorded.
+struct Interception {
+    std::vector<std::uint16_t> commands; // the commands to take
+    std::vector<std::uint16_t> seen;     // those taken, in order
+};
+
 class RecordingApp : public SurveyApp {
   public:
-    RecordingApp(ProgramState& programState, std::vector<Checkpoint>& log)
-        : SurveyApp(programState), log_(log) {}
+    RecordingApp(ProgramState& programState, std::vector<Checkpoint>& log,
+                 Interception* interception = nullptr)
+        : SurveyApp(programState), log_(log), interception_(interception) {}
 
+  protected:
+    bool handleCommand(std::uint16_t command) override {
+        if (interception_) {
+            for (std::uint16_t taken : interception_->commands)
+                if (taken == command) {
+                    interception_->seen.push_back(command);
+                    return true;
+                }
+        }
+        return SurveyApp::handleCommand(command);
+    }
+
+  public:
     void getEvent(kvl::Event& event) override {
         SurveyApp::getEvent(event);
         if (event.what == kvl::ev::key && event.keyCode == kF12) {
@@ -118,6 +148,16 @@ class RecordingApp : public SurveyApp {
             c.enabled[command] = commandEnabled(command);
         c.surveyLength = programState().surveyLength;
         c.soundEnabled = programState().soundEnabled;
+        c.tables = programState().tables;
+        if (interception_) c.intercepted = interception_->seen;
+        if (auto* dialog = dynamic_cast<kvl::Window*>(kvl::modalView); dialog && dialog->client) {
+            // Bottom up, as they were inserted.
+            for (kvl::View* v = dialog->client->first; v; v = v->next) {
+                if (auto* label = dynamic_cast<kvl::TextView*>(v))
+                    c.labels.push_back({label->globalOrigin(), label->text});
+                if (v == dialog->client->last) break;
+            }
+        }
         c.tones = pc::testing::tones();
         c.screen = pc::testkit::pagePicture(0);
         // SURVEY_TEST_SNAPS=<folder> keeps every checkpoint's screen for a look.
@@ -147,6 +187,7 @@ class RecordingApp : public SurveyApp {
     }
 
     std::vector<Checkpoint>& log_;
+    Interception* interception_;
 };
 
 struct RunOptions {
@@ -155,6 +196,8 @@ struct RunOptions {
     bool passAboutBox = true; // the script starts after Continue in the about box
     // When given, the run's state, left as the run ends for a look afterwards.
     ProgramState* state = nullptr;
+    // When given, commands the application does not handle.
+    Interception* interception = nullptr;
 };
 
 // Continue, in the about box the program opens on.
@@ -171,7 +214,8 @@ inline std::vector<Checkpoint> runSurvey(const std::string& script, RunOptions o
         options.directory.empty() ? fixtures::binDir() + "/" : options.directory;
     state.soundEnabled = options.sound;
     std::vector<Checkpoint> log;
-    runProgramWith([&state, &log] { return new RecordingApp(state, log); });
+    runProgramWith(
+        [&state, &log, &options] { return new RecordingApp(state, log, options.interception); });
     kvl::resetToolkit();
     return log;
 }
