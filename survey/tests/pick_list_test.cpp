@@ -123,3 +123,34 @@ TEST_F(PickListTest, TheBarFollowsTheFirstRowAndMovesIt) {
     EXPECT_EQ(few.list->top, 0);
     EXPECT_EQ(few.list->selected, 4);
 }
+
+TEST_F(PickListTest, APressOnTheSelectedRowFlashesItAndChoosesIt) {
+    ListScene s(5);
+    const Point g = s.list->globalOrigin();
+    const Point row2{g.x + 40, g.y + 4 + 17 * 2 + 8};
+    auto press = [&](Point where) {
+        Event e = mouseEvent(mb::leftPressed, where);
+        s.list->handleEvent(e);
+        EXPECT_EQ(e.what, ev::nothing);
+    };
+    using Seen = std::vector<std::pair<std::uint16_t, void*>>;
+    void* const self = s.list;
+    // Right after the list got the focus a press only selects, even on the
+    // selected row.
+    ASSERT_TRUE(s.list->justFocused);
+    press({g.x + 40, g.y + 4 + 8});
+    EXPECT_EQ(s.broadcasts(), (Seen{{15000, self}}));
+    // The idle pass ends that.
+    message(s.list->owner, ev::broadcast, cm::idle, nullptr);
+    EXPECT_FALSE(s.list->justFocused);
+    press(row2);
+    EXPECT_EQ(s.list->selected, 2);
+    EXPECT_EQ(s.broadcasts(), (Seen{{15000, self}}));
+    const auto before = pc::elapsedMs();
+    press(row2);
+    EXPECT_GE(pc::elapsedMs() - before, 50u); // the flash's pause
+    EXPECT_EQ(s.broadcasts(), (Seen{{15001, self}, {15000, self}}));
+    // The row is drawn selected again: the bar in the item colour.
+    EXPECT_EQ(pc::testkit::pagePicture(0).at(row2.x + 100, row2.y), 1u);
+    EXPECT_EQ(s.list->selected, 2);
+}
