@@ -15,6 +15,9 @@ namespace survey {
 
 const char* const kGetPrinterReady = "Get your printer Ready.";
 
+PrinterSink::PrinterSink(kvl::View* progressWindow)
+    : progressWindow_(progressWindow), check_(kvl::desktop) {}
+
 bool PrinterSink::print(std::string_view text) {
     return kvl::printString(text) != 0;
 }
@@ -24,10 +27,7 @@ bool PrinterSink::printCentered(std::string_view text, int width) {
 }
 
 bool PrinterSink::escPressed() {
-    if (!kvl::desktop) return false;
-    kvl::Event event;
-    kvl::desktop->getEvent(event);
-    return event.what == kvl::ev::key && event.keyCode == kvl::kb::esc;
+    return check_.escPressed();
 }
 
 void PrinterSink::progress(std::int32_t value) {
@@ -49,8 +49,11 @@ bool printResults(SurveyWindow& window, SurveyTables& tables) {
         progress->options |= of::centerX | of::centerY;
         desktop->insert(progress);
     }
-    PrinterSink sink(progress);
-    const bool printed = printReport(data, sink);
+    bool printed;
+    {
+        PrinterSink sink(progress);
+        printed = printReport(data, sink);
+    } // a request to quit made meanwhile is queued again
     // A piped print command gets the end of its input now.
     pc::printerEndJob();
     destroyView(progress);

@@ -4,10 +4,7 @@
 
 #include "survey/report.h"
 #include "survey/survey_model.h"
-
-namespace kvl {
-class View;
-}
+#include "toolkit/services/progress_window.h"
 
 namespace survey {
 
@@ -18,7 +15,7 @@ class SurveyWindow;
 class PrinterSink : public ReportSink {
   public:
     // progressWindow: null for none.
-    explicit PrinterSink(kvl::View* progressWindow) : progressWindow_(progressWindow) {}
+    explicit PrinterSink(kvl::View* progressWindow);
     bool print(std::string_view text) override;
     bool printCentered(std::string_view text, int width) override;
     bool escPressed() override;
@@ -26,6 +23,7 @@ class PrinterSink : public ReportSink {
 
   private:
     kvl::View* progressWindow_;
+    kvl::PrintCancelCheck check_;
 };
 
 extern const char* const kGetPrinterReady; // "Get your printer Ready."

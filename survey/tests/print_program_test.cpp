@@ -185,3 +185,14 @@ TEST_F(PrintProgram, APrinterOutOfPaperCancelledThenRetriedWhenPutRight) {
     EXPECT_TRUE(log[3].shows("End of Survey"));
     EXPECT_EQ(readFile(paper), expectedReport());
 }
+
+TEST_F(PrintProgram, ClosingTheWindowWhilePrintingAsksOnceTheReportIsOut) {
+    const std::string printer = path("PRN.TXT");
+    const auto log = runPrinting(unsureSurvey() + keys("Alt+p") + keys("Enter") + "close\n" +
+                                     "wait 3000\n" + keys("F12") + // [0]
+                                     keys("y"),
+                                 printer);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].shows("Abandon this survey?"));
+    EXPECT_EQ(readFile(printer), expectedReport());
+}

@@ -56,6 +56,19 @@ std::int32_t progressValue(const Event& event) {
 
 // ---------------------------------------------------------------- text printer
 
+PrintCancelCheck::~PrintCancelCheck() {
+    for (const Event& e : kept_)
+        putEvent(e);
+}
+
+bool PrintCancelCheck::escPressed() {
+    if (!source_) return false;
+    Event event;
+    source_->getEvent(event);
+    if (event.what == ev::command && event.command == cm::quit) kept_.push_back(event);
+    return event.what == ev::key && event.keyCode == kb::esc;
+}
+
 namespace {
 
 constexpr int kPageLines = 59;
@@ -96,11 +109,10 @@ void printTextLines(View& owner, const char* const* lines, std::optional<std::st
         if (desktop) desktop->insert(progress);
     }
 
+    PrintCancelCheck check(&owner);
     bool ejectAtEnd = true;
     for (int k = 0; k < count; ++k) {
-        Event event;
-        owner.getEvent(event);
-        if (event.what == ev::key && event.keyCode == kb::esc) {
+        if (check.escPressed()) {
             printString(std::string(1, formFeed));
             ejectAtEnd = false;
             break;

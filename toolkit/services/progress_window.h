@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace kvl {
 
@@ -41,6 +42,24 @@ class ProgressWindow : public Window {
 void sendProgress(View* window, std::int32_t value);
 // The value a progress broadcast carries.
 std::int32_t progressValue(const Event& event);
+
+// The Esc check of a printing loop: takes one event from the source's
+// getEvent at a time and says whether it was Esc. Other events are dropped,
+// but for a request to quit (the window's close button, Alt+X): it is put
+// back into the queue when the check ends, to be handled once printing is
+// over.
+class PrintCancelCheck {
+  public:
+    explicit PrintCancelCheck(View* source) : source_(source) {}
+    ~PrintCancelCheck();
+    PrintCancelCheck(const PrintCancelCheck&) = delete;
+    PrintCancelCheck& operator=(const PrintCancelCheck&) = delete;
+    bool escPressed();
+
+  private:
+    View* source_;
+    std::vector<Event> kept_;
+};
 
 // Prints a null-terminated list of lines, centred as a block (a line
 // starting with byte 3 centred on its own), a page ejected after every 59

@@ -206,6 +206,22 @@ TEST_F(TextPrintTest, EscEjectsThePageAndStops) {
     }
 }
 
+TEST_F(TextPrintTest, AQuitDuringPrintingWaitsForTheEnd) {
+    start("");
+    PrintApp app;
+    kvl::putEvent(commandEvent(cm::quit));
+    kvl::putEvent(keyEvent(0x1E61));
+    Lines lines(3);
+    printTextLines(*desktop, lines.list.data(), std::nullopt, kColours);
+    EXPECT_EQ(printed(), "\r" + printedLine(1) + printedLine(2) + printedLine(3) + FF);
+    // The quit is back in the queue, the key is gone.
+    Event e;
+    ASSERT_TRUE(eventQueue().take(e));
+    EXPECT_EQ(e.what, ev::command);
+    EXPECT_EQ(e.command, cm::quit);
+    EXPECT_FALSE(eventQueue().take(e));
+}
+
 TEST_F(TextPrintTest, APrinterThatFailsAtOnce) {
     // The about box: the carriage return fails, the critical error is
     // cancelled and "Printing NOT successful" follows; no progress window.
