@@ -250,6 +250,25 @@ TEST_F(TextPrintTest, APrinterThatFailsAtOnce) {
     }
 }
 
+TEST_F(TextPrintTest, TheShortTimeOutHoldsWhileAFailureIsAsked) {
+    struct TimeoutApp : PrintApp {
+        int timeout = -1;
+        void idle() override {
+            PrintApp::idle();
+            if (modalView && timeout < 0) timeout = pc::printerTimeout();
+        }
+    };
+    start("wait 50\nkey c\n", "/dev/full");
+    TimeoutApp app;
+    pc::setPrinterTimeout(20);
+    errno = 0;
+    EXPECT_EQ(printString("abc"), 0);
+    EXPECT_NE(errno, 0);
+    EXPECT_EQ(app.timeout, 3);
+    EXPECT_EQ(pc::printerTimeout(), 20);
+    EXPECT_EQ(app.desk->runs, 1); // the first byte failed: nothing more was tried
+}
+
 TEST_F(TextPrintTest, PrintStringRestoresTheTimeOutAndCentres) {
     start("");
     PrintApp app;
