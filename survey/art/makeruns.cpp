@@ -36,6 +36,7 @@ bool readPicture(const std::string& file, Picture& picture) {
     int scale = 1, lineNumber = 0;
     std::map<char, int> colours;
     std::vector<std::string> rows;
+    std::vector<int> rowLines; // where each row stands in the file
     bool inRows = false;
     std::string line;
     while (std::getline(in, line)) {
@@ -44,6 +45,7 @@ bool readPicture(const std::string& file, Picture& picture) {
         if (inRows) {
             if (!line.empty() && line[0] == '#') continue;
             rows.push_back(line);
+            rowLines.push_back(lineNumber);
             continue;
         }
         if (line.empty() || line[0] == '#') continue;
@@ -82,14 +84,15 @@ bool readPicture(const std::string& file, Picture& picture) {
     picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height, 0);
     for (int r = 0; r < lines; ++r) {
         const std::string& row = rows[static_cast<std::size_t>(r)];
+        const int at = rowLines[static_cast<std::size_t>(r)];
         if (static_cast<int>(row.size()) != columns)
-            return fail(file, 0,
+            return fail(file, at,
                         "row " + std::to_string(r + 1) + " has " + std::to_string(row.size()) +
                             " characters, not " + std::to_string(columns));
         for (int c = 0; c < columns; ++c) {
             const auto found = colours.find(row[static_cast<std::size_t>(c)]);
             if (found == colours.end())
-                return fail(file, 0,
+                return fail(file, at,
                             std::string("row ") + std::to_string(r + 1) + ": no colour for '" +
                                 row[static_cast<std::size_t>(c)] + "'");
             for (int dy = 0; dy < scale; ++dy)
