@@ -418,7 +418,9 @@ void SurveyApp::endQuestions() {
 }
 
 void SurveyApp::browse(std::uint16_t command) {
-    menuBarOff();
+    // Off while the browser runs; on again only if it was on (the results
+    // screens open browsers with it off).
+    MenuBarOff off;
     // The End of Survey dialog, or else the survey window, makes room for the
     // browser and comes back afterwards.
     View* aside = endDialog_ ? static_cast<View*>(endDialog_) : surveyWindow_;
@@ -433,7 +435,6 @@ void SurveyApp::browse(std::uint16_t command) {
     else
         browseCareerFamilies();
     if (aside) desktop->insert(aside);
-    menuBarOn();
 }
 
 void SurveyApp::printTheResults() {

@@ -444,3 +444,29 @@ TEST(Browsers, ClosingTheWindowEndsTheProgramFromADescriptionOrTheHelpText) {
         EXPECT_TRUE(log.empty()) << script;
     }
 }
+
+TEST(Browsers, FromTheResultsScreensWhichStayUnderneath) {
+    const auto log = run(keys("Alt+s") + keys("Enter") + keys("1", 56) + // End of Survey
+                         keys("v") +                                     // the profile
+                         keys("Alt+j") + keys("F12") +                   // [0] over it
+                         keys("Esc") + keys("F12") +                     // [1] the profile again
+                         keys("Alt+h") + keys("F12") +                   // [2] the help text
+                         keys("Esc") + keys("Enter", 3) +                // on to the map
+                         keys("Alt+c") + keys("F12") +                   // [3]
+                         keys("Esc") + keys("F12") +                     // [4] the map again
+                         keys("Enter") + keys("F12") +                   // [5] End of Survey
+                         keys("Alt+x") + keys("y"));
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(log[0].title, "Choose a job area");
+    EXPECT_FALSE(log[0].menuBarOn);
+    EXPECT_EQ(log[1].title, "Occupational Preference Profile");
+    EXPECT_FALSE(log[1].menuBarOn);
+    EXPECT_EQ(log[2].title, "Quintavera Help");
+    EXPECT_FALSE(log[2].menuBarOn);
+    EXPECT_EQ(log[3].title, "Choose a career family");
+    EXPECT_EQ(log[4].title, "The World-Of-Work Map");
+    EXPECT_FALSE(log[4].menuBarOn);
+    EXPECT_FALSE(log[4].shows("Choose a career family"));
+    EXPECT_TRUE(log[5].endDialogShown);
+    EXPECT_TRUE(log[5].menuBarOn);
+}
