@@ -192,6 +192,15 @@ void mouseSetHandler(std::uint16_t mask, MouseHandler handler);
 
 void speakerOn(unsigned hz);
 void speakerOff();
+// For programs that switch tones on and off around a moment's drawing, which
+// today takes no audible time: with a minimum set, a tone switched off (or
+// to another pitch) sooner than minimumMs after it was switched on still
+// sounds minimumMs, and the tones after it wait their turn in the audio
+// stream without holding the program up. A tone that would wait more than
+// maxDelayMs is dropped, so the sound never lags the program by more. A tone
+// kept on longer sounds as long as it is on. 0, the default, plays every
+// tone exactly as long as it is on. The sound log records what sounds.
+void setSpeakerMinimum(unsigned minimumMs, unsigned maxDelayMs);
 
 // ---------------------------------------------------------------- DOS
 

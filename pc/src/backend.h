@@ -41,7 +41,11 @@ class Backend {
     virtual void poll(HostInput& input) = 0;
     // Blocks until a host event is pending or timeoutMs passed.
     virtual void wait(int timeoutMs) = 0;
-    virtual void tone(unsigned hz) = 0; // 0: silence
+    // The speaker as a queue of tones: a tone begun sounds once those before
+    // it have ended, until toneEnd gives its whole length (it may have ended
+    // already in the program's time: then it still sounds that long).
+    virtual void toneBegin(unsigned hz) = 0;
+    virtual void toneEnd(std::uint64_t lengthUs) = 0;
     virtual void warpMouse(int x, int y) = 0;
     virtual bool hasDisplay() const = 0;
     virtual std::string error() const = 0;

@@ -15,7 +15,8 @@ class HeadlessBackend final : public Backend {
     void poll(HostInput&) override {}
     // Only called under the real clock: nothing can arrive, so just sleep.
     void wait(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-    void tone(unsigned) override {}
+    void toneBegin(unsigned) override {}
+    void toneEnd(std::uint64_t) override {}
     void warpMouse(int, int) override {}
     bool hasDisplay() const override { return true; }
     std::string error() const override { return {}; }
@@ -29,7 +30,8 @@ class NoneBackend final : public Backend {
     void present(const std::uint32_t*) override {}
     void poll(HostInput&) override {}
     void wait(int) override {}
-    void tone(unsigned) override {}
+    void toneBegin(unsigned) override {}
+    void toneEnd(std::uint64_t) override {}
     void warpMouse(int, int) override {}
     bool hasDisplay() const override { return false; }
     std::string error() const override { return "no graphics adapter (PC_VIDEO=none)"; }

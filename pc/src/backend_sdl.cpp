@@ -7,8 +7,8 @@
 
 #include <SDL.h>
 #include <algorithm>
-#include <atomic>
 #include <cstring>
+#include <deque>
 
 namespace pc {
 namespace {
@@ -147,16 +147,34 @@ class SdlBackend final : public Backend {
         while (SDL_PollEvent(&e))
             handle(e, input);
         input.modifiers(biosShift(SDL_GetModState()));
+        pauseWhenDrained();
     }
 
     void wait(int timeoutMs) override {
         if (timeoutMs > 0) SDL_WaitEventTimeout(nullptr, timeoutMs);
     }
 
-    void tone(unsigned hz) override {
-        if (hz != 0 && !audioTried_) openAudio();
-        hz_.store(hz);
-        if (audio_) SDL_PauseAudioDevice(audio_, hz == 0);
+    void toneBegin(unsigned hz) override {
+        if (!audioTried_) openAudio();
+        if (!audio_) return;
+        SDL_LockAudioDevice(audio_);
+        queue_.push_back({hz, 0, 0, false});
+        SDL_UnlockAudioDevice(audio_);
+        if (paused_) {
+            SDL_PauseAudioDevice(audio_, 0);
+            paused_ = false;
+        }
+    }
+
+    void toneEnd(std::uint64_t lengthUs) override {
+        if (!audio_) return;
+        SDL_LockAudioDevice(audio_);
+        // The tone begun last; the callback never drops a tone still open.
+        if (!queue_.empty() && !queue_.back().ended) {
+            queue_.back().ended = true;
+            queue_.back().samples = lengthUs * static_cast<std::uint64_t>(sampleRate_) / 1000000;
+        }
+        SDL_UnlockAudioDevice(audio_);
     }
 
     void warpMouse(int x, int y) override {
@@ -286,16 +304,41 @@ class SdlBackend final : public Backend {
                                              len / static_cast<int>(sizeof(Sint16)));
     }
 
+    // Runs with the device locked. Plays the queued tones one after the
+    // other, each from the start of its wave, then silence.
     void fill(Sint16* out, int samples) {
-        const unsigned hz = hz_.load();
-        for (int i = 0; i < samples; ++i) {
-            if (hz == 0) {
-                out[i] = 0;
+        const auto rate = static_cast<unsigned>(sampleRate_);
+        std::uint64_t i = 0;
+        const auto n = static_cast<std::uint64_t>(samples);
+        while (i < n) {
+            if (queue_.empty()) {
+                std::fill(out + i, out + n, Sint16{0});
+                return;
+            }
+            QueuedTone& t = queue_.front();
+            if (t.ended && t.played >= t.samples) {
+                queue_.pop_front();
                 continue;
             }
-            phase_ += hz;
-            phase_ %= static_cast<unsigned>(sampleRate_);
-            out[i] = phase_ * 2 < static_cast<unsigned>(sampleRate_) ? 2500 : -2500;
+            if (t.played == 0) phase_ = 0;
+            const std::uint64_t part = t.ended ? std::min(n - i, t.samples - t.played) : n - i;
+            for (std::uint64_t k = 0; k < part; ++k) {
+                phase_ = (phase_ + t.hz) % rate;
+                out[i++] = phase_ * 2 < rate ? 2500 : -2500;
+            }
+            t.played += part;
+        }
+    }
+
+    // The device rests while nothing is queued.
+    void pauseWhenDrained() {
+        if (!audio_ || paused_) return;
+        SDL_LockAudioDevice(audio_);
+        const bool drained = queue_.empty();
+        SDL_UnlockAudioDevice(audio_);
+        if (drained) {
+            SDL_PauseAudioDevice(audio_, 1);
+            paused_ = true;
         }
     }
 
@@ -336,8 +379,15 @@ class SdlBackend final : public Backend {
     bool dropText_ = false; // the text of an Alt or Ctrl key that follows
     bool audioTried_ = false;
     SDL_AudioDeviceID audio_ = 0;
-    std::atomic<unsigned> hz_{0};
-    unsigned phase_ = 0; // owned by the audio callback
+    struct QueuedTone {
+        unsigned hz;
+        std::uint64_t samples; // its whole length, once ended
+        std::uint64_t played;
+        bool ended;
+    };
+    std::deque<QueuedTone> queue_; // under the device's lock
+    bool paused_ = true;           // as SDL opens a device
+    unsigned phase_ = 0;           // owned by the audio callback
     int sampleRate_ = 44100;
 };
 

@@ -109,7 +109,6 @@ Machine::Impl::Impl(const Settings& s) : settings(s) {
 
 Machine::Impl::~Impl() {
     endTone();
-    backend->tone(0);
     printer.endJob();
     if (pictureOpen) backend->closePicture();
     if (soundLog) std::fclose(soundLog);

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -383,6 +384,131 @@ TEST(Video, NoAdapterUnderTheNoneBackend) {
 }
 
 // ------------------------------------------------------------------ speaker
+
+TEST(Speaker, WithAMinimumShortTonesSoundThatLongOneAfterAnother) {
+    auto s = pc::testing::headlessSettings();
+    const fs::path log = scratch("minimum.log");
+    s.soundLog = log.string();
+    struct Step {
+        unsigned at; // ms of virtual time when the step happens
+        unsigned hz; // 0: off
+    };
+    // Times are ms; the minimum is 20, the longest wait 250.
+    const Step steps[] = {
+        // Three switched on and off at once: one after the other.
+        {0, 1000},
+        {0, 0},
+        {0, 2000},
+        {0, 0},
+        {0, 3000},
+        {0, 0},
+        // Kept on longer than the minimum: as long as it is on.
+        {100, 500},
+        {170, 0},
+        // Switched to another pitch at once: the first still sounds 20.
+        {200, 700},
+        {200, 800},
+        {260, 0},
+        // Queued behind one and kept on: it ends when switched off.
+        {300, 900},
+        {300, 0},
+        {300, 901},
+        {350, 0},
+        // Fourteen at once: a tone that would wait over 250 is dropped.
+        {400, 1},
+        {400, 0},
+        {400, 2},
+        {400, 0},
+        {400, 3},
+        {400, 0},
+        {400, 4},
+        {400, 0},
+        {400, 5},
+        {400, 0},
+        {400, 6},
+        {400, 0},
+        {400, 7},
+        {400, 0},
+        {400, 8},
+        {400, 0},
+        {400, 9},
+        {400, 0},
+        {400, 10},
+        {400, 0},
+        {400, 11},
+        {400, 0},
+        {400, 12},
+        {400, 0},
+        {400, 13},
+        {400, 0},
+        {400, 14},
+        {400, 0},
+    };
+    std::string expected = "0 1000 20\n20 2000 20\n40 3000 20\n100 500 70\n"
+                           "200 700 20\n220 800 40\n300 900 20\n320 901 30\n";
+    for (unsigned k = 0; k < 13; ++k)
+        expected += std::to_string(400 + 20 * k) + " " + std::to_string(k + 1) + " 20\n";
+    {
+        HeadlessMachine m(s);
+        pc::setSpeakerMinimum(20, 250);
+        for (const Step& step : steps) {
+            if (step.at > pc::elapsedMs())
+                pc::delayMs(step.at - static_cast<unsigned>(pc::elapsedMs()));
+            if (step.hz)
+                pc::speakerOn(step.hz);
+            else
+                pc::speakerOff();
+        }
+        EXPECT_EQ(pc::elapsedMs(), 400u); // nothing waited for the queue
+        EXPECT_EQ(pc::testing::tones().size(), 21u);
+    }
+    EXPECT_EQ(slurp(log), expected);
+}
+
+// The sound as the audio device gets it: SDL's disk driver writes the
+// samples to a file, in real time.
+TEST(Speaker, TheAudioStreamHoldsEachShortToneForTheMinimum) {
+    const fs::path audio = scratch("speaker.raw");
+    fs::remove(audio);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
+    bool sdl = false;
+    {
+        pc::Settings s;
+        s.video = pc::VideoBackend::Sdl;
+        s.clock = pc::ClockKind::Real;
+        pc::Machine m(s);
+        sdl = pc::videoModeAvailable(pc::kEgaMode, 2);
+        pc::setSpeakerMinimum(20, 250);
+        for (unsigned hz : {1000u, 2000u, 3000u}) {
+            pc::speakerOn(hz);
+            pc::speakerOff();
+        }
+        pc::delayMs(300); // 60 ms of sound and the device's latency
+    }
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    if (!sdl) GTEST_SKIP() << "no SDL in this build";
+    const std::string bytes = slurp(audio);
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    const auto first = std::find_if(samples.begin(), samples.end(), [](auto v) { return v != 0; });
+    ASSERT_NE(first, samples.end()) << "no sound in " << audio;
+    const auto last = std::find(first, samples.end(), 0);
+    // 44100 samples a second: 882 for each tone, one after the other.
+    constexpr long kTone = 882;
+    ASSERT_EQ(last - first, 3 * kTone);
+    EXPECT_TRUE(std::all_of(last, samples.end(), [](auto v) { return v == 0; }));
+    // Each tone at its own pitch: 40, 80 and 120 half waves in 20 ms.
+    for (int k = 0; k < 3; ++k) {
+        int changes = 0;
+        for (auto p = first + k * kTone + 1; p < first + (k + 1) * kTone; ++p)
+            changes += (*p > 0) != (*(p - 1) > 0);
+        EXPECT_NEAR(changes, 40 * (k + 1), 1) << "tone " << k;
+    }
+}
 
 TEST(Speaker, TonesAreLoggedWithTheirTimes) {
     auto s = pc::testing::headlessSettings();
