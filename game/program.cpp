@@ -63,6 +63,7 @@ void Program::holdTitle() {
 
 void Program::startUp() {
     pc::setTypematic(0, 0); // 250 ms delay, 30 a second
+    gfx::startSpeaker();
     readParameterFile();
     readConfigFile();
     seedRandom();

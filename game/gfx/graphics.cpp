@@ -152,6 +152,9 @@ void Graphics::setPalette(const std::uint8_t (&ega)[16]) {
         pc::setPaletteRegister(i, ega[i] & 63);
 }
 
+void startSpeaker() {
+    pc::setSpeakerMinimum(kShortestToneMs, kLongestSoundLagMs);
+}
 void toneOn(unsigned hz) {
     pc::speakerOn(hz);
 }

@@ -88,11 +88,13 @@ TEST(TitleMenu, KeysAnItemHasNoUseForChangeNothing) {
 TEST(TitleMenu, LeftAndRightChangeTheSettingsWithinTheirRangesAndSaveWritesThem) {
     // Level up three times and once past 9; set down past 3; width down to
     // 5; sound off with Enter and on and off again with S and s; save.
-    Session s(std::string(kAfterStartUp) + "key Down 2\nkey Right 3\n"
-                                           "key Down\nkey Left 6\n"
-                                           "key Down\nkey Left 2\n"
-                                           "key Down\nkey Enter\nkey S\nkey s\n"
-                                           "key Down\nkey Enter\n");
+    // Typed 40 ms apart, so that every click sounds whole before the next.
+    std::string keys;
+    for (const char* key : {"Down", "Down", "Right", "Right", "Right", "Down", "Left",
+                            "Left", "Left", "Left",  "Left",  "Left",  "Down", "Left",
+                            "Left", "Down", "Enter", "S",     "s",     "Down", "Enter"})
+        keys += std::string("key ") + key + "\nwait 40\n";
+    Session s(std::string(kAfterStartUp) + keys);
     ASSERT_TRUE(s.runUntilScriptEnds());
     const Game& g = s.program.game();
     EXPECT_EQ(g.settings, (Settings{5, 3, 4, false}));
@@ -324,6 +326,49 @@ TEST(PlayLoop, EscEndsTheProgramFromAnywhere) {
         EXPECT_EQ(s.program.run(), 0) << script;
         EXPECT_EQ(pc::videoMode(), pc::kTextMode) << script;
     }
+}
+
+TEST(Sound, AThrowsRisingNotesSoundOneAfterAnotherAtTheShortestLength) {
+    testing::TempDir dir;
+    const fs::path log = dir.path / "sound.log";
+    pc::Settings settings = testing::sessionSettings("wait 100000\n", "2024-03-05T10:00:00");
+    settings.soundLog = log.string();
+    pc::testing::HeadlessMachine machine(settings);
+    Program program(testing::bin(), [&](const char* name) -> const char* {
+        static std::string velk;
+        velk = dir.path.string();
+        return std::string(name) == "VELK" ? velk.c_str() : nullptr;
+    });
+    program.startUp();
+    Game& g = program.game();
+    g.clearBoard();
+    g.playerColumn = 3;
+    g.heldKind = 0;
+    g.heldCount = 3;
+    const std::size_t before = pc::testing::tones().size();
+    const std::uint64_t start = pc::elapsedMs();
+    g.throwHeld();
+    // The throw takes the game no time; its notes come one after the other.
+    EXPECT_EQ(pc::elapsedMs(), start);
+    const auto tones = pc::testing::tones();
+    ASSERT_GT(tones.size(), before);
+    const std::vector<pc::testing::Tone> thrown(tones.begin() + static_cast<long>(before),
+                                                tones.end());
+    // The first drop's flight up the empty column, 13 notes in 260 ms; the
+    // other two drops' notes would lag the game by more and are dropped.
+    ASSERT_EQ(thrown.size(), 13u);
+    std::string expected;
+    for (std::size_t i = 0; i < thrown.size(); ++i) {
+        EXPECT_EQ(thrown[i].startMs, start + gfx::kShortestToneMs * i) << i;
+        EXPECT_EQ(thrown[i].durationMs, gfx::kShortestToneMs) << i;
+        EXPECT_EQ(thrown[i].hz, 9000u + 10 * i) << i; // rising
+        expected += std::to_string(thrown[i].startMs) + " " + std::to_string(thrown[i].hz) + " " +
+                    std::to_string(thrown[i].durationMs) + "\n";
+    }
+    // The sound log says the same.
+    const std::string text = testing::slurp(log);
+    ASSERT_GE(text.size(), expected.size());
+    EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
 }
 
 TEST(ScoreDisplay, NumbersShowBlankLeadingZerosAndEveryDigitOfALongScore) {

@@ -35,6 +35,11 @@ inline Bytes load(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+inline std::string slurp(const fs::path& path) {
+    const Bytes b = load(path);
+    return {b.begin(), b.end()};
+}
+
 inline void save(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
