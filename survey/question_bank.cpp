@@ -1,10 +1,11 @@
 #include "survey/question_bank.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <cstdio>
+#include <memory>
 
 namespace survey {
 
@@ -36,12 +37,12 @@ namespace {
 // loses the carriage return before it. A line longer than the limit keeps
 // its first `limit` characters; the rest of it is dropped so that the lines
 // after it are still read in step.
-class LineReader {
+class MemoryLines : public QuestionBank::LineSource {
   public:
-    explicit LineReader(std::string_view data) : data_(data) {}
-    bool atEnd() const { return pos_ >= data_.size(); }
+    explicit MemoryLines(std::string_view data) : data_(data) {}
+    bool atEnd() override { return pos_ >= data_.size(); }
 
-    std::string readLine(std::size_t limit) {
+    std::string readLine(std::size_t limit) override {
         std::size_t end = data_.find('\n', pos_);
         const bool terminated = end != std::string_view::npos;
         if (!terminated) end = data_.size();
@@ -56,6 +57,75 @@ class LineReader {
     std::string_view data_;
     std::size_t pos_ = 0;
 };
+
+// The same reading from a file, a character at a time through the stream's
+// buffer: a line never holds more than its limit and a carriage return,
+// however long it is in the file.
+class FileLines : public QuestionBank::LineSource {
+  public:
+    explicit FileLines(std::FILE* file) : file_(file) {}
+
+    bool atEnd() override {
+        if (ended_) return true;
+        const int c = std::getc(file_);
+        if (c == EOF) {
+            ended_ = true;
+            return true;
+        }
+        std::ungetc(c, file_);
+        return false;
+    }
+
+    std::string readLine(std::size_t limit) override {
+        std::string line;
+        line.reserve(limit + 1);
+        bool lastWasCr = false, terminated = false;
+        std::size_t length = 0; // of the whole line in the file
+        while (!ended_) {
+            const int c = std::getc(file_);
+            // A read error ends the file where it happened.
+            if (c == EOF) {
+                ended_ = true;
+                break;
+            }
+            if (c == '\n') {
+                terminated = true;
+                break;
+            }
+            if (line.size() <= limit) line.push_back(static_cast<char>(c));
+            lastWasCr = c == '\r';
+            ++length;
+        }
+        if (terminated && lastWasCr) --length;
+        line.resize(length < limit ? length : limit);
+        return line;
+    }
+
+  private:
+    std::FILE* file_;
+    bool ended_ = false;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// The file, opened for reading only when it is a regular file. Opened
+// without waiting, so that a FIFO of that name cannot hold the program up,
+// and checked on the descriptor itself, so that it cannot change between
+// the check and the reading.
+std::unique_ptr<std::FILE, FileCloser> openRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) ::close(fd);
+    return std::unique_ptr<std::FILE, FileCloser>(file);
+}
 
 bool isSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -123,16 +193,18 @@ std::string questionBankDirectory(const std::string& programDirectory) {
 QuestionBank::QuestionBank(std::string_view directory, std::string_view fileName) {
     std::string path(directory);
     path += fileName;
-    std::ifstream file(path, std::ios::binary);
+    auto file = openRegularFile(path);
     if (!file) return;
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (file.bad()) return;
-    load(contents.str());
+    FileLines lines(file.get());
+    load(lines);
 }
 
 void QuestionBank::load(std::string_view contents) {
-    LineReader reader(contents);
+    MemoryLines lines(contents);
+    load(lines);
+}
+
+void QuestionBank::load(LineSource& reader) {
     if (!signatureMatches(reader.readLine(kTextLimit))) return;
     // A number line without a number reads as 0, here and in the records.
     std::int16_t format = 0, revision = 0;

@@ -59,8 +59,10 @@ class QuestionBank {
     static constexpr std::size_t kNumberLimit = 34; // characters of a number line
 
     QuestionBank() = default;
-    // Loads directory + fileName (the name is appended as it is). A file that
-    // is missing, unreadable or has a wrong header gives an empty bank.
+    // Loads directory + fileName (the name is appended as it is), line by
+    // line, up to the 200th question, the end of the file or a read error.
+    // A file that is missing, not a regular file (a device, a FIFO, a
+    // folder) or has a wrong header gives an empty bank.
     QuestionBank(std::string_view directory, std::string_view fileName);
     QuestionBank(const QuestionBank&) = delete;
     QuestionBank& operator=(const QuestionBank&) = delete;
@@ -80,7 +82,20 @@ class QuestionBank {
     // among the job areas still short of their share. Null when none is left.
     Question* pickQuestion(std::int16_t position, std::int16_t surveyLength, RandomSource& random);
 
+    // Where the lines come from: the file or the contents given to load.
+    class LineSource {
+      public:
+        virtual ~LineSource() = default;
+        // True at the end, and after a read error.
+        virtual bool atEnd() = 0;
+        // The next line without its line end, cut to `limit` characters;
+        // empty at the end.
+        virtual std::string readLine(std::size_t limit) = 0;
+    };
+
   private:
+    void load(LineSource& lines);
+
     std::vector<std::unique_ptr<Question>> questions_;
 };
 

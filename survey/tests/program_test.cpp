@@ -341,15 +341,18 @@ TEST(SurveyProgram, UnusableQuestionBankIsToldInPlainWords) {
         fixtures::addRecord(twelve, fixtures::numbered("Activity ", i), 1, i);
     const struct {
         const char* name;
-        const char* contents; // null: no file
+        const char* contents;         // null: no file
+        const char* linkTo = nullptr; // the file is a link to this
     } cases[] = {
         {"missing", nullptr},
         {"signature", "QUINTAVER question bank\n1\n0\nAn activity\n1\n1\n"},
         {"twelve", twelve.c_str()},
+        {"device", nullptr, "/dev/zero"},
     };
     for (const auto& c : cases) {
         const std::string dir = tempDirectory(std::string("quintav-bank-") + c.name);
         if (c.contents) std::ofstream(dir + "QUINTAV.DAT") << c.contents;
+        if (c.linkTo) fs::create_symlink(c.linkTo, dir + "QUINTAV.DAT");
         const auto log =
             runSurvey(keys("Enter") + keys("F12") + keys("Enter") + keys("F12") + keys("Alt+x"),
                       {.directory = dir, .sound = true});

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace survey;
@@ -142,6 +143,91 @@ TEST(QuestionBankLoad, FileNameIsAppendedToTheDirectory) {
     EXPECT_EQ(QuestionBank(directory, "MISSING.DAT").count(), 0);
     EXPECT_EQ(QuestionBank(dir.string(), "/BANK.DAT").count(), 1);
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// A folder of its own for a test's files, removed afterwards.
+struct TempFolder {
+    std::filesystem::path path;
+    explicit TempFolder(const char* name)
+        : path(std::filesystem::temp_directory_path() /
+               fixtures::numbered(name, static_cast<long>(::getpid()))) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+    std::string directory() const { return path.string() + "/"; }
+};
+
+void expectSameQuestions(const QuestionBank& a, const QuestionBank& b, const std::string& what) {
+    ASSERT_EQ(a.count(), b.count()) << what;
+    for (int i = 0; i < a.count(); ++i) {
+        EXPECT_EQ(a.at(i).text(), b.at(i).text()) << what << " " << i;
+        EXPECT_EQ(a.at(i).weight(), b.at(i).weight()) << what << " " << i;
+        EXPECT_EQ(a.at(i).jobArea(), b.at(i).jobArea()) << what << " " << i;
+    }
+}
+
+} // namespace
+
+TEST(QuestionBankLoad, TheFileIsReadLineByLineAsItsContentsWouldBe) {
+    const std::string header = fixtures::kHeader;
+    std::string many = header;
+    for (int i = 0; i < 260; ++i)
+        fixtures::addRecord(many, fixtures::numbered("Activity ", i), 1, i % 14 + 1);
+    const struct {
+        const char* what;
+        std::string contents;
+        int count;
+    } cases[] = {
+        {"CR LF", "QUINTAVERA\r\n1\r\n0\r\nSort the mail\r\n2\r\n8\r\n", 1},
+        {"long lines",
+         header + std::string(100000, 'x') + "\r\n1\r\n3\n" + "Second\n2" + std::string(5000, ' ') +
+             "junk\n7\n",
+         2},
+        {"179 and a CR", header + std::string(179, 'y') + "\r\n1\n3\n", 1},
+        {"180 and a CR", header + std::string(180, 'y') + "\r\n1\n3\n", 1},
+        {"last line unended", header + "Last\n1\n4\r", 1},
+        {"blank lines", header + "\n\n\r\nOne\n1\n1\n\n\nTwo\n1\n2", 2},
+        {"past two hundred", many, 200},
+        {"a NUL in a line", header + std::string("Sort\0the mail\n1\n8\n", 18), 1},
+    };
+    TempFolder folder("survey_lines_");
+    for (const auto& c : cases) {
+        std::ofstream(folder.path / "BANK.DAT", std::ios::binary) << c.contents;
+        QuestionBank fromFile(folder.directory(), "BANK.DAT");
+        auto fromContents = bankOf(c.contents);
+        EXPECT_EQ(fromFile.count(), c.count) << c.what;
+        expectSameQuestions(fromFile, *fromContents, c.what);
+    }
+}
+
+TEST(QuestionBankLoad, WhatIsNoRegularFileIsDamaged) {
+    TempFolder folder("survey_special_");
+    const std::filesystem::path bank = folder.path / kQuestionBankFile;
+    std::ofstream(folder.path / "REAL.DAT") << fixtures::kHeader << "Sort the mail\n1\n8\n";
+    struct Case {
+        const char* what;
+        void (*make)(const std::filesystem::path& at, const std::filesystem::path& folder);
+        int count;
+    } cases[] = {
+        {"a link to a bank",
+         [](auto& at, auto& dir) { std::filesystem::create_symlink(dir / "REAL.DAT", at); }, 1},
+        {"a link to /dev/zero",
+         [](auto& at, auto&) { std::filesystem::create_symlink("/dev/zero", at); }, 0},
+        // Opening it must not wait for a writer.
+        {"a FIFO", [](auto& at, auto&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, 0},
+        {"a folder", [](auto& at, auto&) { std::filesystem::create_directory(at); }, 0},
+        // A regular file whose reading fails at once.
+        {"a link to /proc/self/mem",
+         [](auto& at, auto&) { std::filesystem::create_symlink("/proc/self/mem", at); }, 0},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(bank);
+        c.make(bank, folder.path);
+        EXPECT_EQ(QuestionBank(folder.directory(), kQuestionBankFile).count(), c.count) << c.what;
+    }
 }
 
 TEST(QuestionBankLoad, IsFoundBesideTheProgramThenInTheInstalledDataFolder) {
