@@ -103,6 +103,8 @@ SurveyWindow::SurveyWindow(Point windowOrigin, Point windowSize, std::uint16_t c
     : Window(windowOrigin, windowSize, colour, kProductName, frameColours), state_(programState) {
     setName("SurveyWindow");
     windowFlags = wf::move;
+    // F6 moves the window; its size is fixed.
+    dragMode = dm::move;
     model_ = std::make_unique<SurveyModel>(
         listener_,
         std::make_unique<QuestionBank>(questionBankDirectory(state_.programDirectory),

@@ -51,7 +51,7 @@ struct Checkpoint {
         std::string text;
     };
     std::vector<Label> labels;
-    kvl::Point windowOrigin;
+    kvl::Point windowOrigin, windowSize;
     std::vector<pc::testing::Tone> tones; // speaker tones so far
     pc::testkit::Picture screen;
     // The inside of the counter field, with a blank row below: its white
@@ -174,6 +174,7 @@ class RecordingApp : public SurveyApp {
             c.answers.assign(m.answers().begin(), m.answers().begin() + m.length() + 1);
             c.sumsMatchAnswers = sumsMatch(m, programState().tables);
             c.windowOrigin = w->origin;
+            c.windowSize = w->size;
             w->questionText->getLines(c.questionLines);
             c.counter = fieldInside(c.screen, *w->counterText);
             for (int i = 0; i < 5; ++i) {

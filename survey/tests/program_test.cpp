@@ -301,8 +301,10 @@ TEST(SurveyProgram, MenusAndHotKeys) {
                   keys("Esc") + keys("F10") + keys("F12") + // [2] the bar in menu mode
                   keys("Esc") + keys("F6") + keys("Right", 3) + keys("Down", 2) + keys("Enter") + //
                   keys("F12") + // [3] moved
+                  keys("F6") + keys("Shift+Down", 2) + keys("Shift+Right") + keys("Enter") +
+                  keys("F12") + // [4] Shift with the arrows moves it too; the size stays
                   keys("Alt+x") + keys("y"));
-    ASSERT_EQ(log.size(), 4u);
+    ASSERT_EQ(log.size(), 5u);
     // The Sound item is grey (colour 10) without a survey window; with one
     // it is the highlighted item (15 on 13) when the box opens.
     EXPECT_EQ(log[0].inkOf("ound", menuBox), 10);
@@ -314,6 +316,9 @@ TEST(SurveyProgram, MenusAndHotKeys) {
     EXPECT_GT(pc::testkit::countColour(log[2].screen, 13, {88, 0, 160, 29}), 0);
     EXPECT_EQ(pc::testkit::countColour(log[3].screen, 13, bar), 0);
     EXPECT_EQ(log[3].windowOrigin, (kvl::Point{startOrigin.x + 3, startOrigin.y + 2}));
+    EXPECT_EQ(log[4].windowOrigin, (kvl::Point{startOrigin.x + 4, startOrigin.y + 4}));
+    EXPECT_EQ(log[4].windowSize, log[3].windowSize);
+    EXPECT_EQ(log[4].windowSize, (kvl::Point{599, 379}));
 }
 
 TEST(SurveyProgram, SoundSwitchAndNoSound) {

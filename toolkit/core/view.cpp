@@ -130,7 +130,7 @@ void View::dragView(Event& event, std::uint16_t mode) {
     if (event.what == ev::mouse)
         dragByMouse(event, mode);
     else
-        dragByKeyboard();
+        dragByKeyboard(mode);
 }
 
 void View::dragByMouse(Event& event, std::uint16_t mode) {
@@ -180,7 +180,10 @@ void View::dragByMouse(Event& event, std::uint16_t mode) {
     if (origin != startOrigin || size != startSize) owner->drawView();
 }
 
-void View::dragByKeyboard() {
+void View::dragByKeyboard(std::uint16_t mode) {
+    // A mode of move without resize keeps the size: Shift with an arrow
+    // moves as the arrow alone does.
+    const bool mayResize = (mode & dm::resize) || !(mode & dm::move);
     const Point startOrigin = origin, startSize = size;
     setState(sf::keyDrag, true, false);
     setState(sf::dragging, true, true);
@@ -218,7 +221,7 @@ void View::dragByKeyboard() {
                 break;
             }
             if (dx || dy) {
-                if (e.shift & kb::shift)
+                if ((e.shift & kb::shift) && mayResize)
                     growBy(dx, dy);
                 else
                     moveBy(dx, dy);

@@ -131,12 +131,14 @@ class View {
     std::string name; // class name
     std::uint16_t hintContext = 0;
     GrowMode growMode;
+    // Added to what a mouse drag does; move alone (without resize) also keeps
+    // the keyboard drag from resizing.
     std::uint16_t dragMode = 0;
     std::uint16_t eventMask = ev::command | ev::mouse | ev::reserved | ev::broadcast;
 
   private:
     void dragByMouse(Event& event, std::uint16_t mode);
-    void dragByKeyboard();
+    void dragByKeyboard(std::uint16_t mode);
 };
 
 // Hides, shuts down and deletes a view; null is ignored.

@@ -86,6 +86,17 @@ TEST_F(WindowTest, KeyboardDragWithShiftResizes) {
     EXPECT_EQ(s.desk->draws, 1);
 }
 
+TEST_F(WindowTest, KeyboardDragOfAMoveOnlyWindowKeepsItsSize) {
+    // Shift with an arrow moves it as the arrow alone would.
+    useScript("key F6\nkey Shift+Down 2\nkey Shift+Right\nkey Enter\nkey Alt+x\n");
+    Scene s;
+    s.w->dragMode = dm::move;
+    s.run();
+    EXPECT_EQ(s.w->origin, Point(101, 102));
+    EXPECT_EQ(s.w->size, Point(299, 199));
+    EXPECT_EQ(s.desk->draws, 1);
+}
+
 TEST_F(WindowTest, MoveCommandOnAFixedWindowIsConsumed) {
     Scene s(wf::close);
     Event e = commandEvent(cm::move);
