@@ -474,12 +474,7 @@ void SurveyApp::viewResults() {
         endDialog_->owner->remove(endDialog_);
         desktop->drawView();
     }
-    // What the screens' buttons open switches the menus on when it ends:
-    // they stay off while the screens are shown.
-    showResults(*surveyWindow_, [this](std::uint16_t command) {
-        handleCommand(command);
-        menuBarOff();
-    });
+    showResults(*surveyWindow_, [this](std::uint16_t command) { handleCommand(command); });
     if (dialogShown) desktop->insert(endDialog_);
     menuBarOn();
 }
