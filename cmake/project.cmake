@@ -19,6 +19,28 @@ if(DISK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Build-time generators run on the build machine. A cross build (the
+# browser's) takes them from a host build, which lists them in
+# <host build>/host-tools.cmake; DISK_HOST_TOOLS names that file.
+if(CMAKE_CROSSCOMPILING AND NOT CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  if(NOT DISK_HOST_TOOLS OR NOT EXISTS ${DISK_HOST_TOOLS})
+    message(FATAL_ERROR "A cross build needs DISK_HOST_TOOLS, the host-tools.cmake of a host build")
+  endif()
+  include(${DISK_HOST_TOOLS})
+endif()
+set_property(GLOBAL PROPERTY DISK_HOST_TOOL_TARGETS "")
+
+# A generator run at build time: built here, or in a cross build imported
+# from the host build.
+function(disk_host_tool name)
+  if(CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE disk_warnings)
+  set_property(GLOBAL APPEND PROPERTY DISK_HOST_TOOL_TARGETS ${name})
+endfunction()
+
 # A static library of one room.
 function(disk_library name)
   add_library(${name} STATIC ${ARGN})

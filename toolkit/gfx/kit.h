@@ -4,6 +4,7 @@
 
 #include "toolkit/gfx/gfx.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 

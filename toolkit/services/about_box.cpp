@@ -38,7 +38,7 @@ std::string centred(std::string_view text) {
 
 int buildYear() {
     // __DATE__ is "Mmm dd yyyy".
-    static const int year = std::atoi(__DATE__ + 7);
+    static const int year = std::atoi(&__DATE__[7]);
     return year;
 }
 
