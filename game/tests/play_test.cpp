@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace game {
@@ -369,6 +370,51 @@ TEST(Sound, AThrowsRisingNotesSoundOneAfterAnotherAtTheShortestLength) {
     const std::string text = testing::slurp(log);
     ASSERT_GE(text.size(), expected.size());
     EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
+}
+
+TEST(Sound, EffectsWithPausesBetweenTheirTonesSoundTheShortestLengthEach) {
+    struct Case {
+        const char* what;
+        std::function<void(Game&)> play;
+        unsigned lowHz, highHz; // the effect's tones
+        std::size_t count;
+        std::uint64_t apart; // ms from the start of one to the next
+    };
+    const Case cases[] = {
+        {"a removal: 20 Hz at every step, 200 ms apart",
+         [](Game& g) {
+             g.clearBoard();
+             for (int r = 0; r < 5; ++r)
+                 g.board[0][r] = 0;
+             g.checkColumn(0);
+         },
+         20, 20, 13, 200},
+        {"game over: a falling tone for every cell, 50 ms apart",
+         [](Game& g) {
+             g.clearBoard();
+             g.endGame(0);
+         },
+         1200, 1500, 7 * 13 + 9, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s("wait 100000\n");
+        s.program.startUp();
+        const std::size_t before = pc::testing::tones().size();
+        c.play(s.program.game());
+        std::vector<pc::testing::Tone> effect;
+        for (std::size_t i = before; i < pc::testing::tones().size(); ++i) {
+            const auto t = pc::testing::tones()[i];
+            if (t.hz >= c.lowHz && t.hz <= c.highHz) effect.push_back(t);
+        }
+        ASSERT_EQ(effect.size(), c.count);
+        for (std::size_t i = 0; i < effect.size(); ++i) {
+            EXPECT_EQ(effect[i].durationMs, gfx::kShortestToneMs) << i;
+            if (i > 0) {
+                EXPECT_EQ(effect[i].startMs - effect[i - 1].startMs, c.apart) << i;
+            }
+        }
+    }
 }
 
 TEST(ScoreDisplay, NumbersShowBlankLeadingZerosAndEveryDigitOfALongScore) {
