@@ -31,12 +31,19 @@ struct Settings {
     bool mouse = true;                             // PC_MOUSE
     int scale = 0;                                 // PC_SCALE, 0: fit the screen
     bool fullscreen = false;                       // PC_FULLSCREEN
-    std::string title = "PC";                      // window title: the program's name
-    std::string firstFrameLog;                     // PC_FIRST_FRAME_LOG: for start-up measurements
+    std::string title = "PC";                      // the program's name, for messages
+    std::string windowTitle;                       // the window's title; the name when empty
+    bool endOnSignals = false; // SIGTERM, SIGHUP and SIGINT end the program (see below)
+    // Why no window can be opened, when that made the choice "none" (said
+    // once on standard error when the program asks for a graphics mode).
+    std::string noWindowReason;
+    std::string firstFrameLog; // PC_FIRST_FRAME_LOG: for start-up measurements
 
     // Reads the PC_* environment variables. A malformed value is reported on
-    // standard error and the default kept.
-    static Settings fromEnvironment(std::string_view programName);
+    // standard error and the default kept. The program's end on signals is
+    // on.
+    static Settings fromEnvironment(std::string_view programName,
+                                    std::string_view windowTitle = {});
     // The same from other variables: `variable` gives a value or null.
     static Settings fromVariables(std::string_view programName,
                                   const std::function<const char*(const char*)>& variable);
@@ -241,6 +248,25 @@ bool printerEndJob();
 // The BIOS printer time-out byte (0040:0078).
 std::uint8_t printerTimeout();
 void setPrinterTimeout(std::uint8_t value);
+
+// ---------------------------------------------------------------- ending
+
+// With Settings::endOnSignals, SIGTERM, SIGHUP and SIGINT end the program
+// with status 0 at its next call into the layer (a wait is cut short): the
+// termination hook runs first, to do what the program does when it ends
+// normally, then the machine shuts down as a destroyed one does (silence,
+// the print job ended, the window closed). A SIGHUP or SIGINT that was
+// ignored when the program started stays ignored.
+void setTerminationHook(std::function<void()> hook);
+// While one lives, such an end waits: for work that must not be cut short,
+// such as writing a save file. It comes when the last one goes.
+class TerminationHold {
+  public:
+    TerminationHold();
+    ~TerminationHold();
+    TerminationHold(const TerminationHold&) = delete;
+    TerminationHold& operator=(const TerminationHold&) = delete;
+};
 
 // ---------------------------------------------------------------- window
 

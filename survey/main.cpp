@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     survey::ProgramState state;
     int status;
     {
-        pc::Machine machine(pc::Settings::fromEnvironment(survey::kProgramBaseName));
+        pc::Machine machine(pc::Settings::fromEnvironment(survey::kProgramBaseName, "Quintavera"));
         status = startUp(state, argc, argv);
     }
     // After the platform's clean-up, so that it prints in text mode.

@@ -68,7 +68,7 @@ std::unique_ptr<Backend> makeHeadlessBackend();
 std::unique_ptr<Backend> makeNoneBackend();
 // Null when this build has no SDL backend.
 std::unique_ptr<Backend> makeSdlBackend(const Settings& settings);
-// Whether the SDL backend could open a display here.
-bool sdlDisplayAvailable();
+// Whether the SDL backend could open a display here; why not when it cannot.
+bool sdlDisplayAvailable(std::string* why);
 
 } // namespace pc

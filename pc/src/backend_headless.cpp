@@ -29,7 +29,8 @@ class NoneBackend final : public Backend {
     void closePicture() override {}
     void present(const std::uint32_t*) override {}
     void poll(HostInput&) override {}
-    void wait(int) override {}
+    // Nothing can arrive here either: a program waiting for a key sleeps.
+    void wait(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
     void toneBegin(unsigned) override {}
     void toneEnd(std::uint64_t) override {}
     void warpMouse(int, int) override {}

@@ -6,7 +6,8 @@ namespace pc {
 std::unique_ptr<Backend> makeSdlBackend(const Settings&) {
     return nullptr;
 }
-bool sdlDisplayAvailable() {
+bool sdlDisplayAvailable(std::string* why) {
+    if (why) *why = "this build has no window support";
     return false;
 }
 

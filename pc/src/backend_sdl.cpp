@@ -7,8 +7,12 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace pc {
 namespace {
@@ -23,10 +27,38 @@ std::uint8_t pcScan(SDL_Scancode sc, bool keypadTypes) {
 // A 640x480 picture needs no GPU: the software renderer starts in a
 // millisecond where loading a GL driver takes a fifth of a second and a
 // hundred megabytes. SDL_RENDER_DRIVER in the environment still wins.
-void preferSoftwareRendering() {
+// Signals are the machine's: SDL would turn SIGINT and SIGTERM into a close
+// request, which a program may answer with a question.
+void setHints() {
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
+
+// Standard error sent to /dev/null while it lives: the sound library writes
+// a screenful there when a machine has no sound card.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(2);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, 2);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, 2);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
 
 bool isKeypadDigit(SDL_Scancode sc) {
     return (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_0) || sc == SDL_SCANCODE_KP_PERIOD;
@@ -63,7 +95,7 @@ std::uint32_t nextCodePoint(const unsigned char*& p) {
 class SdlBackend final : public Backend {
   public:
     explicit SdlBackend(const Settings& s) : settings_(s) {
-        preferSoftwareRendering();
+        setHints();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error_ = SDL_GetError();
             return;
@@ -84,16 +116,25 @@ class SdlBackend final : public Backend {
     bool openPicture(int width, int height) override {
         if (!videoUp_) return false;
         if (!window_) {
+            // The largest scale that fits the desktop's usable area.
+            SDL_Rect usable{0, 0, 640, 480};
+            const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+            int fit = std::max(1, std::min(usable.w / 640, usable.h / 480));
+            if (fit > 1 && 480 * fit > usable.h - 32) --fit; // room for the title bar
             int scale = settings_.scale;
             if (scale <= 0) {
-                SDL_Rect usable{0, 0, 640, 480};
-                SDL_GetDisplayUsableBounds(0, &usable);
-                scale = std::max(1, std::min(usable.w / 640, usable.h / 480));
-                if (scale > 1 && 480 * scale > usable.h - 32) --scale; // room for the title bar
+                scale = fit;
+            } else if (known && scale > fit && !settings_.fullscreen) {
+                std::fprintf(stderr,
+                             "%s: PC_SCALE=%d does not fit the screen's %dx%d; using scale %d\n",
+                             settings_.title.c_str(), scale, usable.w, usable.h, fit);
+                scale = fit;
             }
             Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
             if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-            window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+            const std::string& title =
+                settings_.windowTitle.empty() ? settings_.title : settings_.windowTitle;
+            window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale, flags);
             if (!window_) {
                 error_ = SDL_GetError();
@@ -342,9 +383,24 @@ class SdlBackend final : public Backend {
         }
     }
 
+    // Opened at the first tone, not before: a program that never sounds
+    // never touches the sound system. The sound server's drivers come first;
+    // SDL_AUDIODRIVER, when set, decides alone.
     void openAudio() {
         audioTried_ = true;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return; // no sound card: run silent
+        const char* asked = std::getenv("SDL_AUDIODRIVER");
+        const bool userChose = asked && *asked;
+        {
+            QuietStderr quiet;
+            if (userChose || !(tryAudio("pipewire") || tryAudio("pulseaudio"))) tryAudio(nullptr);
+        }
+        if (!audio_)
+            std::fprintf(stderr, "%s: no sound device, running silent\n", settings_.title.c_str());
+    }
+
+    bool tryAudio(const char* driver) {
+        if (driver && !audioDriverBuiltIn(driver)) return false;
+        if (SDL_AudioInit(driver) != 0) return false;
         SDL_AudioSpec want{}, have{};
         want.freq = 44100;
         want.format = AUDIO_S16SYS;
@@ -354,16 +410,23 @@ class SdlBackend final : public Backend {
         want.userdata = this;
         audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (audio_ == 0) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return;
+            SDL_AudioQuit();
+            return false;
         }
         sampleRate_ = have.freq > 0 ? have.freq : 44100;
+        return true;
+    }
+
+    static bool audioDriverBuiltIn(const char* name) {
+        for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+            if (std::strcmp(SDL_GetAudioDriver(i), name) == 0) return true;
+        return false;
     }
 
     void closeAudio() {
         if (audio_) {
             SDL_CloseAudioDevice(audio_);
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            SDL_AudioQuit();
         }
         audio_ = 0;
     }
@@ -397,10 +460,12 @@ std::unique_ptr<Backend> makeSdlBackend(const Settings& settings) {
     return std::make_unique<SdlBackend>(settings);
 }
 
-bool sdlDisplayAvailable() {
+bool sdlDisplayAvailable(std::string* why) {
     // Stays initialised: the backend that follows reuses the connection.
-    preferSoftwareRendering();
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    setHints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (why) *why = SDL_GetError();
+    return false;
 }
 
 } // namespace pc

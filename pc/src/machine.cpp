@@ -3,6 +3,7 @@
 #include "pc/src/machine_impl.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,15 @@ namespace pc {
 namespace {
 
 Machine* gCurrent = nullptr;
+
+// The signal that asks the program to end, 0 while none did.
+volatile std::sig_atomic_t gEndSignal = 0;
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+struct sigaction gPreviousActions[3];
+
+extern "C" void onEndSignal(int signal) {
+    gEndSignal = signal;
+}
 
 std::string readFile(const std::string& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
@@ -64,7 +74,13 @@ Machine::Impl::Impl(const Settings& s) : settings(s) {
     switch (settings.video) {
     case VideoBackend::Sdl:
         backend = makeSdlBackend(settings);
-        if (!backend) backend = makeNoneBackend();
+        if (!backend) {
+            backend = makeNoneBackend();
+            settings.noWindowReason = "this build has no window support";
+        } else if (!backend->hasDisplay()) {
+            settings.noWindowReason =
+                "the window system cannot be started (" + backend->error() + ")";
+        }
         break;
     case VideoBackend::Headless:
         backend = makeHeadlessBackend();
@@ -75,6 +91,7 @@ Machine::Impl::Impl(const Settings& s) : settings(s) {
     }
     framesWanted = settings.video == VideoBackend::Sdl;
     startClock();
+    if (settings.endOnSignals) installSignalHandlers();
 
     resetPalette();
     mousePresent = false;
@@ -108,10 +125,71 @@ Machine::Impl::Impl(const Settings& s) : settings(s) {
 }
 
 Machine::Impl::~Impl() {
+    shutDown();
+    restoreSignalHandlers();
+}
+
+void Machine::Impl::shutDown() {
+    if (shutDownDone) return;
+    shutDownDone = true;
     endTone();
-    printer.endJob();
+    if (printer.endJob().code != 0)
+        std::fprintf(stderr, "%s: the last print job failed\n", settings.title.c_str());
     if (pictureOpen) backend->closePicture();
+    pictureOpen = false;
     if (soundLog) std::fclose(soundLog);
+    soundLog = nullptr;
+}
+
+// ================================================================ ending
+
+void Machine::Impl::installSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no SA_RESTART: a blocking call returns to the pump
+    for (int i = 0; i < 3; ++i) {
+        sigaction(kEndSignals[i], nullptr, &gPreviousActions[i]);
+        // A program started to ignore hang-ups or interrupts (nohup, a
+        // background job) keeps ignoring them.
+        if (kEndSignals[i] != SIGTERM && gPreviousActions[i].sa_handler == SIG_IGN) continue;
+        sigaction(kEndSignals[i], &action, nullptr);
+    }
+    handlersInstalled = true;
+}
+
+void Machine::Impl::restoreSignalHandlers() {
+    if (!handlersInstalled) return;
+    for (int i = 0; i < 3; ++i)
+        sigaction(kEndSignals[i], &gPreviousActions[i], nullptr);
+    handlersInstalled = false;
+}
+
+bool Machine::Impl::signalPending() const {
+    return handlersInstalled && gEndSignal != 0;
+}
+
+void Machine::Impl::endBySignal() {
+    if (auto hook = std::move(terminationHook)) {
+        terminationHook = nullptr;
+        hook();
+    }
+    shutDown();
+    std::fflush(stdout);
+    std::exit(0);
+}
+
+void setTerminationHook(std::function<void()> hook) {
+    current().terminationHook = std::move(hook);
+}
+
+TerminationHold::TerminationHold() {
+    ++current().terminationHolds;
+}
+
+TerminationHold::~TerminationHold() {
+    Machine::Impl& m = current();
+    if (--m.terminationHolds == 0 && m.signalPending()) m.endBySignal();
 }
 
 // ================================================================ clock
@@ -119,6 +197,7 @@ Machine::Impl::~Impl() {
 // ================================================================ the pump
 
 void Machine::Impl::pump() {
+    if (signalPending() && terminationHolds == 0) endBySignal();
     if (nested()) return;
     inPump = true;
     // Host events are fetched at most every 2 ms (and after every wait):

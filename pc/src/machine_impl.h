@@ -27,6 +27,7 @@ struct Machine::Impl final : HostInput {
     Settings settings;
     std::unique_ptr<Backend> backend;
     bool scriptEndThrows = false;
+    bool shutDownDone = false;
 
     // ---- clock
     bool virtualClock = true;
@@ -133,6 +134,18 @@ struct Machine::Impl final : HostInput {
 
     // ---- window
     bool closeFlag = false;
+    bool noWindowSaid = false;
+    void sayWhyNoWindow(); // once, when no window could be opened
+
+    // ---- ending on signals
+    std::function<void()> terminationHook;
+    int terminationHolds = 0;
+    bool handlersInstalled = false;
+    void installSignalHandlers();
+    void restoreSignalHandlers();
+    [[noreturn]] void endBySignal();
+    bool signalPending() const;
+    void shutDown(); // what destruction does; once
 
     // ---- script
     std::vector<script::Step> steps;

@@ -30,8 +30,11 @@ void badValue(std::string_view program, const char* name, const char* value) {
 
 } // namespace
 
-Settings Settings::fromEnvironment(std::string_view programName) {
-    return fromVariables(programName, [](const char* name) { return std::getenv(name); });
+Settings Settings::fromEnvironment(std::string_view programName, std::string_view windowTitle) {
+    Settings s = fromVariables(programName, [](const char* name) { return std::getenv(name); });
+    s.windowTitle = std::string(windowTitle);
+    s.endOnSignals = true;
+    return s;
 }
 
 Settings Settings::fromText(std::string_view programName, std::string_view text) {
@@ -79,10 +82,13 @@ Settings Settings::fromVariables(std::string_view programName,
     if (!videoChosen) {
         if (s.hasScript)
             s.video = VideoBackend::Headless;
-        else if ((env("DISPLAY") || env("WAYLAND_DISPLAY")) && sdlDisplayAvailable())
+        else if (!env("DISPLAY") && !env("WAYLAND_DISPLAY"))
+            s.noWindowReason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        else if (std::string why; sdlDisplayAvailable(&why))
             s.video = VideoBackend::Sdl;
         else
-            s.video = VideoBackend::None;
+            s.noWindowReason = "the window system cannot be reached (" + why + ")";
+        if (!s.noWindowReason.empty()) s.video = VideoBackend::None;
     }
     s.clock = s.video == VideoBackend::Headless ? ClockKind::Virtual : ClockKind::Real;
     if (const char* v = env("PC_CLOCK")) {

@@ -136,10 +136,20 @@ void Machine::Impl::presentIfChanged() {
     lastPresentUs = now;
 }
 
+void Machine::Impl::sayWhyNoWindow() {
+    if (noWindowSaid || settings.noWindowReason.empty()) return;
+    noWindowSaid = true;
+    std::fprintf(stderr,
+                 "%s: no window can be opened: %s. Set DISPLAY to a running X server, or run "
+                 "without a window with PC_VIDEO=headless and an input script in PC_SCRIPT.\n",
+                 settings.title.c_str(), settings.noWindowReason.c_str());
+}
+
 bool videoModeAvailable(int mode, int pages) {
     Machine::Impl& m = current();
     if (mode == kTextMode) return pages <= 1;
     if (mode != kVgaMode && mode != kEgaMode) return false;
+    if (!m.backend->hasDisplay()) m.sayWhyNoWindow();
     return pages <= kPages && m.backend->hasDisplay();
 }
 
@@ -157,8 +167,11 @@ void setVideoMode(int mode) {
     if (mode != kVgaMode && mode != kEgaMode) return;
     const int h = mode == kVgaMode ? 480 : 350;
     if (!m.backend->openPicture(640, h)) {
-        std::fprintf(stderr, "%s: cannot open a display: %s\n", m.settings.title.c_str(),
-                     m.backend->error().c_str());
+        if (!m.backend->hasDisplay() && !m.settings.noWindowReason.empty())
+            m.sayWhyNoWindow();
+        else
+            std::fprintf(stderr, "%s: cannot open a display: %s\n", m.settings.title.c_str(),
+                         m.backend->error().c_str());
         std::exit(1);
     }
     m.pictureOpen = true;

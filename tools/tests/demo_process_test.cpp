@@ -3,6 +3,7 @@
 #include "pc/testkit/script_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -40,4 +41,18 @@ TEST(DemoProcess, NoDisplayEndsWithOneLineAndStatusOne) {
     EXPECT_EQ(forced.status, 1);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("PC_VIDEO=none"), std::string::npos) << err;
+}
+
+TEST(DemoProcess, EndSignalsEndItAtOnceWithStatusZero) {
+    // A script that would wait a minute of real time; the signal comes after
+    // one second. Killed by the signal instead, the status would be 128 + it.
+    for (const char* signal : {"TERM", "HUP", "INT"}) {
+        const auto start = std::chrono::steady_clock::now();
+        ScriptRun run("pcdemo", std::string("signal-") + signal, "wait 60000\n", "",
+                      std::string("PC_CLOCK=real timeout --preserve-status -s ") + signal + " 1");
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(run.status, 0) << signal << ": " << run.output();
+        EXPECT_EQ(run.output(), "") << signal;
+        EXPECT_LT(took, std::chrono::seconds(5)) << signal;
+    }
 }
