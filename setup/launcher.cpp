@@ -75,14 +75,20 @@ class Launcher {
 
         CopyBuffer buffer(api_);
         buffer_ = buffer.data();
-        std::string modulePath = moduleFileName();
+        std::string modulePath;
+        if (!moduleFileName(modulePath)) {
+            // A cut path would name another folder, or another drive.
+            message("Unable to install.", win::MB_ICONSTOP);
+            buffer_ = nullptr;
+            return;
+        }
         // Needed by both command lines, so it is known before either is built.
         std::string launcherDir = modulePath.substr(0, modulePath.rfind('\\') + 1);
         if (modulePath.empty() || (modulePath[0] != 'A' && modulePath[0] != 'B')) {
-            std::vector<char> line(
-                roomFor("BIN\\%s AEKDB %s", {kInstallerName, launcherDir.c_str()}));
+            std::string dirArg = quoteArgument(launcherDir);
+            std::vector<char> line(roomFor("BIN\\%s AEKDB %s", {kInstallerName, dirArg.c_str()}));
             if (win::wsprintf(line.data(), line.size(), "BIN\\%s AEKDB %s", kInstallerName,
-                              launcherDir.c_str()) >= 0) {
+                              dirArg.c_str()) >= 0) {
                 api_.WinExec(line.data(), static_cast<win::UINT>(cmdShow_));
             }
         } else {
@@ -96,13 +102,14 @@ class Launcher {
         api_.MessageBox(api_.GetFocus(), text, kCaption, win::MB_OK | icon);
     }
 
-    std::string moduleFileName() {
+    // False when the path does not fit the buffer: the answer is then the
+    // buffer's size, or more.
+    bool moduleFileName(std::string& modulePath) {
         char path[kModulePathSize + 1] = {};
         int length = api_.GetModuleFileName(instance_, path, kModulePathSize);
-        if (length <= 0) return {};
-        // A truncated answer need not end in a null.
-        path[kModulePathSize] = '\0';
-        return path;
+        if (length >= kModulePathSize) return false;
+        if (length > 0) modulePath.assign(path, static_cast<std::size_t>(length));
+        return true;
     }
 
     // Empty when the directory cannot be had whole.
@@ -123,33 +130,41 @@ class Launcher {
         if (!chooseCopyName(windowsDir, kScriptName, scriptName)) return;
 
         api_.SetCursor(api_.LoadCursor(0, win::IDC_WAIT));
+        // Only files this run made are removed again: a name found free may
+        // have been taken by someone else before the copy was created.
         std::string scriptCopy = windowsDir + "\\" + scriptName;
-        bool copied = copyFile(launcherDir + kScriptName, scriptCopy);
-        if (!copied) deleteFile(scriptCopy);
+        bool scriptMade = false;
+        bool copied = copyFile(launcherDir + kScriptName, scriptCopy, scriptMade);
+        if (!copied && scriptMade) deleteFile(scriptCopy);
 
         std::string installerName;
         if (!chooseCopyName(windowsDir, kInstallerName, installerName)) {
             // The script alone is of no use to anyone.
-            deleteFile(scriptCopy);
+            if (scriptMade) deleteFile(scriptCopy);
             api_.SetCursor(api_.LoadCursor(0, win::IDC_ARROW));
             return;
         }
         std::string installerCopy = windowsDir + "\\" + installerName;
-        if (copied) copied = copyFile(launcherDir + "BIN\\" + kInstallerName, installerCopy);
+        bool installerMade = false;
+        if (copied) {
+            copied = copyFile(launcherDir + "BIN\\" + kInstallerName, installerCopy, installerMade);
+        }
         if (!copied) {
-            deleteFile(installerCopy);
-            deleteFile(scriptCopy);
+            if (installerMade) deleteFile(installerCopy);
+            if (scriptMade) deleteFile(scriptCopy);
         }
         api_.SetCursor(api_.LoadCursor(0, win::IDC_ARROW));
 
         const char* dir = windowsDir.c_str();
         if (copied) {
-            std::vector<char> line(roomFor("%s\\%s AEKDB %s %s\\%s %s\\%s",
-                                           {dir, installerName.c_str(), launcherDir.c_str(), dir,
-                                            scriptName.c_str(), dir, installerName.c_str()}));
-            if (win::wsprintf(line.data(), line.size(), "%s\\%s AEKDB %s %s\\%s %s\\%s", dir,
-                              installerName.c_str(), launcherDir.c_str(), dir, scriptName.c_str(),
-                              dir, installerName.c_str()) >= 0) {
+            // Each path is one argument, also when it holds a blank.
+            std::string program = quoteArgument(installerCopy);
+            std::string from = quoteArgument(launcherDir);
+            std::string script = quoteArgument(scriptCopy);
+            std::vector<char> line(roomFor("%s AEKDB %s %s %s", {program.c_str(), from.c_str(),
+                                                                 script.c_str(), program.c_str()}));
+            if (win::wsprintf(line.data(), line.size(), "%s AEKDB %s %s %s", program.c_str(),
+                              from.c_str(), script.c_str(), program.c_str()) >= 0) {
                 api_.WinExec(line.data(), static_cast<win::UINT>(cmdShow_));
             }
         } else {
@@ -181,7 +196,9 @@ class Launcher {
         }
     }
 
-    bool copyFile(const std::string& source, const std::string& destination) {
+    // made tells whether the destination was created, failed copy or not.
+    bool copyFile(const std::string& source, const std::string& destination, bool& made) {
+        made = false;
         if (buffer_ == nullptr) return false;
         win::OFSTRUCT info;
         win::HFILE in = api_.OpenFile(source.c_str(), info, win::OF_READ);
@@ -191,6 +208,7 @@ class Launcher {
             api_._lclose(in);
             return false;
         }
+        made = true;
         bool ok = false;
         win::LONG size = api_._llseek(in, 0, win::FILE_END);
         if (size >= 0 && api_._llseek(in, 0, win::FILE_BEGIN) == 0) {
@@ -229,6 +247,24 @@ class Launcher {
 int runSetup(win::Api& api, win::HINSTANCE instance, const char* firstArg, int cmdShow) {
     Launcher(api, instance, cmdShow).run(firstArg);
     return 0;
+}
+
+std::string quoteArgument(const std::string& argument) {
+    if (argument.find_first_of(" \t\"") == std::string::npos) return argument;
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes count only before a quote: there they are doubled.
+        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, '\\');
+    return quoted + "\"";
 }
 
 std::string firstArgument(const char* commandLine) {

@@ -107,7 +107,8 @@ int FakeApi::GetModuleFileName(win::HINSTANCE, char* path, int size) {
     std::size_t length = std::min(modulePath.size(), static_cast<std::size_t>(size - 1));
     std::memcpy(path, modulePath.data(), length);
     path[length] = '\0';
-    return static_cast<int>(length);
+    // A cut path answers the buffer's size, as on Windows.
+    return modulePath.size() < static_cast<std::size_t>(size) ? static_cast<int>(length) : size;
 }
 
 win::UINT FakeApi::GetWindowsDirectory(char* path, win::UINT size) {
@@ -131,6 +132,10 @@ win::HFILE FakeApi::OpenFile(const char* path, win::OFSTRUCT& info, win::UINT st
     if ((style & win::OF_CREATE) != 0) {
         calls.push_back("OpenFile create " + name);
         if (createFails.count(name) != 0) return win::HFILE_ERROR;
+        if (takenBeforeCreate.count(name) != 0) {
+            files[name] = Bytes{'t', 'h', 'e', 'i', 'r', 's'};
+            return win::HFILE_ERROR;
+        }
         files[name].clear();
     } else {
         calls.push_back("OpenFile read " + name);

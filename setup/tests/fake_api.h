@@ -37,6 +37,9 @@ class FakeApi final : public win::Api {
     bool allocFails = false;
     std::map<std::string, Bytes> files;
     std::set<std::string> createFails, readFails, writeFails, seekFails, closeFails;
+    // Names another program takes between the launcher's test and its
+    // create, which then fails as a create that replaces nothing does.
+    std::set<std::string> takenBeforeCreate;
 
     // What the launcher did.
     std::vector<std::string> calls;

@@ -220,27 +220,34 @@ TEST_F(Floppy, CopiesInWholeBlocksThenTheRest) {
     }
 }
 
-TEST_F(Floppy, AFailedCopyRemovesBothCopiesAndNamesTheWindowsDirectory) {
+TEST_F(Floppy, AFailedCopyRemovesTheCopiesItMadeAndNamesTheWindowsDirectory) {
     // A script of that name is already there: its copy is 0SETUP.INF, and the
     // original must survive.
     const std::string scriptCopy = "C:\\WINDOWS\\0SETUP.INF";
     const std::string installerCopy = "C:\\WINDOWS\\BINXZ.EXE";
+    const std::vector<std::string> both = {installerCopy, scriptCopy};
     struct Case {
         const char* what;
         std::function<void(FakeApi&)> arrange;
+        // Only what this run created is removed again.
+        std::vector<std::string> deleted;
     } cases[] = {
-        {"script missing", [](FakeApi& a) { a.files.erase(FakeApi::key(kScript)); }},
-        {"installer missing", [](FakeApi& a) { a.files.erase(FakeApi::key(kInstaller)); }},
-        {"script copy cannot be created", [&](FakeApi& a) { a.createFails.insert(scriptCopy); }},
+        {"script missing", [](FakeApi& a) { a.files.erase(FakeApi::key(kScript)); }, {}},
+        {"installer missing",
+         [](FakeApi& a) { a.files.erase(FakeApi::key(kInstaller)); },
+         {scriptCopy}},
+        {"script copy cannot be created",
+         [&](FakeApi& a) { a.createFails.insert(scriptCopy); },
+         {}},
         {"installer copy cannot be written",
-         [&](FakeApi& a) { a.writeFails.insert(installerCopy); }},
+         [&](FakeApi& a) { a.writeFails.insert(installerCopy); }, both},
         {"installer cannot be read",
-         [](FakeApi& a) { a.readFails.insert(FakeApi::key(kInstaller)); }},
-        {"installer size unknown",
-         [](FakeApi& a) { a.seekFails.insert(FakeApi::key(kInstaller)); }},
-        {"installer copy cannot be closed",
-         [&](FakeApi& a) { a.closeFails.insert(installerCopy); }},
-        {"no copy buffer", [](FakeApi& a) { a.allocFails = true; }},
+         [](FakeApi& a) { a.readFails.insert(FakeApi::key(kInstaller)); }, both},
+        {"installer size unknown", [](FakeApi& a) { a.seekFails.insert(FakeApi::key(kInstaller)); },
+         both},
+        {"installer copy cannot be closed", [&](FakeApi& a) { a.closeFails.insert(installerCopy); },
+         both},
+        {"no copy buffer", [](FakeApi& a) { a.allocFails = true; }, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -255,12 +262,101 @@ TEST_F(Floppy, AFailedCopyRemovesBothCopiesAndNamesTheWindowsDirectory) {
                   (std::vector<MessageBoxCall>{{kCopyError, "Setup", win::MB_ICONSTOP}}));
         EXPECT_TRUE(api.execs.empty());
         EXPECT_EQ(api.files, before);
-        std::vector<std::string> deleted = api.deletions();
-        ASSERT_GE(deleted.size(), 2u);
-        EXPECT_EQ(deleted[deleted.size() - 2], installerCopy);
-        EXPECT_EQ(deleted.back(), scriptCopy);
+        EXPECT_EQ(api.deletions(), c.deleted);
         EXPECT_EQ(api.cursors.back(), win::IDC_ARROW);
         expectCleanedUp();
+    }
+}
+
+TEST_F(Floppy, ANameTakenBeforeTheCreateIsLeftToItsOwner) {
+    for (const char* name : {"C:\\WINDOWS\\SETUP.INF", "C:\\WINDOWS\\BINXZ.EXE"}) {
+        SCOPED_TRACE(name);
+        api = FakeApi{};
+        api.addFile(kScript, pattern(5000, 1));
+        api.addFile(kInstaller, pattern(40000, 2));
+        api.takenBeforeCreate.insert(name);
+        run();
+        EXPECT_EQ(api.boxes,
+                  (std::vector<MessageBoxCall>{{kCopyError, "Setup", win::MB_ICONSTOP}}));
+        EXPECT_TRUE(api.execs.empty());
+        ASSERT_TRUE(api.hasFile(name));
+        EXPECT_EQ(api.file(name), (Bytes{'t', 'h', 'e', 'i', 'r', 's'}));
+        for (const std::string& deleted : api.deletions())
+            EXPECT_NE(deleted, name);
+        // The script copy made before the installer's name was taken goes.
+        EXPECT_EQ(api.filesUnder("C:\\WINDOWS\\").size(), 1u);
+        expectCleanedUp();
+    }
+}
+
+TEST(LauncherModulePath, APathLongerThanItsBufferInstallsNothing) {
+    // 255 characters fill the buffer with no room for the terminating null.
+    for (std::string module : {"A:\\" + std::string(242, 'D') + "\\SETUP.EXE",
+                               "C:\\" + std::string(300, 'D') + "\\SETUP.EXE"}) {
+        SCOPED_TRACE(module.size());
+        FakeApi api;
+        api.modulePath = module;
+        api.addFile(module.substr(0, module.rfind('\\') + 1) + "SETUP.INF", pattern(10, 1));
+        api.addFile(module.substr(0, module.rfind('\\') + 1) + "BIN\\BINXZ.EXE", pattern(10, 2));
+        auto before = api.files;
+        runSetup(api, 1, nullptr, kShow);
+        EXPECT_EQ(api.boxes,
+                  (std::vector<MessageBoxCall>{{"Unable to install.", "Setup", win::MB_ICONSTOP}}));
+        EXPECT_TRUE(api.execs.empty());
+        EXPECT_EQ(api.files, before);
+        EXPECT_EQ(api.liveBlocks(), 0);
+    }
+    // One character shorter still fits.
+    FakeApi api;
+    api.modulePath = "C:\\" + std::string(241, 'D') + "\\SETUP.EXE";
+    ASSERT_EQ(api.modulePath.size(), 254u);
+    runSetup(api, 1, nullptr, kShow);
+    EXPECT_EQ(api.execs.size(), 1u);
+    EXPECT_TRUE(api.boxes.empty());
+}
+
+TEST(LauncherCommandLine, PathsWithBlanksAreQuotedAsWindowsReadsThem) {
+    struct Case {
+        std::string module, windowsDir, expected;
+    } cases[] = {
+        {"A:\\SETUP.EXE", "C:\\MY WIN",
+         "\"C:\\MY WIN\\BINXZ.EXE\" AEKDB A:\\ \"C:\\MY WIN\\SETUP.INF\" \"C:\\MY "
+         "WIN\\BINXZ.EXE\""},
+        // The launcher directory ends in a backslash, doubled before the quote.
+        {"B:\\DISK 1\\SETUP.EXE", "C:\\WINDOWS",
+         "C:\\WINDOWS\\BINXZ.EXE AEKDB \"B:\\DISK 1\\\\\" C:\\WINDOWS\\SETUP.INF "
+         "C:\\WINDOWS\\BINXZ.EXE"},
+        {"C:\\PROGRAM FILES\\DISK\\SETUP.EXE", "C:\\WINDOWS",
+         "BIN\\BINXZ.EXE AEKDB \"C:\\PROGRAM FILES\\DISK\\\\\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.module + " " + c.windowsDir);
+        FakeApi api;
+        std::string dir = c.module.substr(0, c.module.rfind('\\') + 1);
+        api.addFile(dir + "SETUP.INF", pattern(10, 1));
+        api.addFile(dir + "BIN\\BINXZ.EXE", pattern(10, 2));
+        api.modulePath = c.module;
+        api.windowsDir = c.windowsDir;
+        runSetup(api, 1, nullptr, kShow);
+        ASSERT_EQ(api.execs.size(), 1u);
+        EXPECT_EQ(api.execs[0].commandLine, c.expected);
+    }
+}
+
+TEST(LauncherCommandLine, QuoteArgument) {
+    struct Case {
+        std::string argument, quoted;
+    } cases[] = {
+        {"C:\\WINDOWS\\BINXZ.EXE", "C:\\WINDOWS\\BINXZ.EXE"},
+        {"A:\\", "A:\\"},
+        {"", ""},
+        {"A:\\MY DISK\\", "\"A:\\MY DISK\\\\\""},
+        {"TAB\tHERE", "\"TAB\tHERE\""},
+        {"SAY \"HI\"", "\"SAY \\\"HI\\\"\""},
+        {"A\\\"B", "\"A\\\\\\\"B\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(quoteArgument(c.argument), c.quoted) << c.argument;
     }
 }
 
