@@ -127,7 +127,123 @@ int spawn(const std::string& program, const std::vector<std::string>& args, bool
                : ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
 }
 
+// The registry folder, made when missing, and believed only when it is a
+// folder of this user's that nobody else can write to: otherwise anyone
+// could announce an installer that is not running.
+bool trustedFolder(const std::string& folder) {
+    if (folder.empty()) return false;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0) return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 022) == 0;
+}
+
+// An absolute path with "." and ".." and repeated slashes taken out, without
+// following links.
+std::string lexicallyAbsolute(const std::string& path) {
+    std::string whole = path;
+    if (whole.empty() || whole[0] != '/') {
+        std::vector<char> cwd(PATH_MAX + 1);
+        if (::getcwd(cwd.data(), cwd.size()) == nullptr) return {};
+        whole = std::string(cwd.data()) + "/" + whole;
+    }
+    std::vector<std::string> parts;
+    for (std::size_t pos = 0; pos <= whole.size();) {
+        std::size_t end = whole.find('/', pos);
+        if (end == std::string::npos) end = whole.size();
+        std::string part = whole.substr(pos, end - pos);
+        pos = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string result;
+    for (const std::string& part : parts)
+        result += "/" + part;
+    return result.empty() ? "/" : result;
+}
+
 } // namespace
+
+std::string modulePathFrom(const char* startedAs) {
+    std::string name = startedAs != nullptr ? startedAs : "";
+    std::string path;
+    if (name.find('/') != std::string::npos) {
+        path = name;
+    } else if (!name.empty()) {
+        // Found in PATH, as the shell found it.
+        const char* search = std::getenv("PATH");
+        std::string dirs = search != nullptr ? search : "";
+        for (std::size_t pos = 0; pos <= dirs.size();) {
+            std::size_t end = dirs.find(':', pos);
+            if (end == std::string::npos) end = dirs.size();
+            std::string dir = dirs.substr(pos, end - pos);
+            pos = end + 1;
+            std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
+            struct stat info {};
+            if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                ::access(candidate.c_str(), X_OK) == 0) {
+                path = candidate;
+                break;
+            }
+        }
+    }
+    if (path.empty()) {
+        std::vector<char> exe(PATH_MAX + 1);
+        ssize_t length = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+        return length > 0 ? std::string(exe.data(), static_cast<std::size_t>(length)) : "";
+    }
+    // The folder as the drive map sees it (links resolved), the name as it
+    // was started: a link to setup on a floppy is setup on that floppy.
+    std::string absolute = lexicallyAbsolute(path);
+    std::size_t slash = absolute.rfind('/');
+    std::string folder = canonicalFolder(slash == 0 ? "/" : absolute.substr(0, slash));
+    std::string file = absolute.substr(slash + 1);
+    return folder == "/" ? "/" + file : folder + "/" + file;
+}
+
+std::vector<std::string> splitCommandLine(const char* commandLine) {
+    std::vector<std::string> words;
+    if (commandLine == nullptr) return words;
+    const char* p = commandLine;
+    for (;;) {
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (*p == '\0') break;
+        std::string word;
+        bool quoted = false;
+        while (*p != '\0' && (quoted || (*p != ' ' && *p != '\t'))) {
+            std::size_t backslashes = 0;
+            while (*p == '\\') {
+                ++backslashes;
+                ++p;
+            }
+            if (*p == '"') {
+                // 2n backslashes and a quote: n backslashes, and the quote
+                // opens or closes; 2n + 1: n backslashes and a quote.
+                word.append(backslashes / 2, '\\');
+                if (backslashes % 2 == 1) {
+                    word += '"';
+                } else if (quoted && p[1] == '"') {
+                    // Two quotes inside quotes stand for one.
+                    word += '"';
+                    ++p;
+                } else {
+                    quoted = !quoted;
+                }
+                ++p;
+            } else {
+                word.append(backslashes, '\\');
+                if (*p != '\0' && (quoted || (*p != ' ' && *p != '\t'))) word += *p++;
+            }
+        }
+        words.push_back(word);
+    }
+    return words;
+}
 
 Settings settingsFromEnvironment() {
     Settings settings;
@@ -150,10 +266,6 @@ Settings settingsFromEnvironment() {
         std::string base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
         settings.classDir = base + "/win-classes-" + std::to_string(::getuid());
     }
-
-    std::vector<char> exe(PATH_MAX + 1);
-    ssize_t length = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-    if (length > 0) settings.modulePath.assign(exe.data(), static_cast<std::size_t>(length));
     return settings;
 }
 
@@ -244,6 +356,7 @@ win::HWND PosixApi::FindWindow(const char* className, const char* windowName) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
         return 0;
     }
+    if (!trustedFolder(settings_.classDir)) return 0;
     std::ifstream entry(settings_.classDir + "/" + name);
     long pid = 0;
     if (!(entry >> pid) || pid <= 0 || pid > INT_MAX) return 0;
@@ -319,10 +432,20 @@ win::HFILE PosixApi::OpenFile(const char* path, win::OFSTRUCT& info, win::UINT s
         info.nErrCode = dosError(errno);
         return win::HFILE_ERROR;
     }
+    if ((style & win::OF_EXIST) != 0) {
+        // Whatever holds the name takes it: a file nobody may read, a link
+        // to nowhere.
+        struct stat entry {};
+        if (::lstat(host->c_str(), &entry) == 0) return 1;
+        info.nErrCode = dosError(errno);
+        return win::HFILE_ERROR;
+    }
 
-    int flags = O_CLOEXEC;
+    // A file is only ever created new, never through a link, and never
+    // replaces one: a name found free and taken since fails the create.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     if ((style & win::OF_CREATE) != 0) {
-        flags |= O_CREAT | O_TRUNC | ((style & win::OF_WRITE) != 0 ? O_WRONLY : O_RDWR);
+        flags |= O_CREAT | O_EXCL | O_NOFOLLOW | ((style & win::OF_WRITE) != 0 ? O_WRONLY : O_RDWR);
     } else if ((style & win::OF_READWRITE) != 0) {
         flags |= O_RDWR;
     } else if ((style & win::OF_WRITE) != 0) {
@@ -330,17 +453,20 @@ win::HFILE PosixApi::OpenFile(const char* path, win::OFSTRUCT& info, win::UINT s
     } else {
         flags |= O_RDONLY;
     }
-    // A test for existence must not wait on a pipe that has no writer.
-    if ((style & win::OF_EXIST) != 0) flags |= O_NONBLOCK;
     // Every file on a DOS disk can be run; the umask still has its say.
+    // Opened without waiting, as a pipe with no writer would make it wait;
+    // only plain files are files here, a pipe or a device would never end.
     int fd = ::open(host->c_str(), flags, 0777);
     if (fd < 0) {
         info.nErrCode = dosError(errno);
         return win::HFILE_ERROR;
     }
-    if ((style & win::OF_EXIST) != 0) {
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
-        return 1;
+        info.nErrCode = 5;
+        return win::HFILE_ERROR;
     }
     return fd;
 }
@@ -388,17 +514,8 @@ win::HFILE PosixApi::_lclose(win::HFILE file) {
 
 win::UINT PosixApi::WinExec(const char* commandLine, win::UINT) {
     if (commandLine == nullptr) return 2;
-    std::vector<std::string> words;
-    for (const char* p = commandLine; *p != '\0';) {
-        while (*p == ' ')
-            ++p;
-        const char* end = p;
-        while (*end != '\0' && *end != ' ')
-            ++end;
-        if (end > p) words.emplace_back(p, end);
-        p = end;
-    }
-    if (words.empty()) return 2;
+    std::vector<std::string> words = splitCommandLine(commandLine);
+    if (words.empty() || words[0].empty()) return 2;
 
     std::optional<std::string> program = paths_.toHost(words[0]);
     if (!program) return 3;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace setup::posix {
 
@@ -23,13 +24,25 @@ struct Settings {
     // Where running programs register their window classes: a file per
     // class, holding the owner's process id.
     std::string classDir;
-    // Host path of the running executable.
+    // Host path of the running executable, as modulePathFrom gives it.
     std::string modulePath;
 };
 
 // Reads WIN_DRIVE_A ... WIN_DRIVE_Z, WIN_WINDIR and WIN_EXEC_WITH; the class
-// registry lives in $XDG_RUNTIME_DIR, else in the temporary directory.
+// registry lives in $XDG_RUNTIME_DIR, else in the temporary directory (a
+// folder per user, believed only when it is the user's own and nobody else
+// may write to it). The module path is left to the caller.
 Settings settingsFromEnvironment();
+
+// The host path setup was started by (its first argument: made absolute,
+// searched in PATH when it has no slash), the folder with links resolved and
+// the name as given; the executable itself when that cannot be had.
+std::string modulePathFrom(const char* startedAs);
+
+// The words of a Windows command line, split as the C run-time's parser
+// does: blanks and tabs separate, double quotes group, a backslash escapes a
+// quote and 2n backslashes before a quote stand for n.
+std::vector<std::string> splitCommandLine(const char* commandLine);
 
 // Translates between Windows paths and host paths through the drive map.
 class PathMap {

@@ -1,5 +1,6 @@
 // The POSIX Windows layer in the test process: drive mapping, files and the
 // window-class registry.
+#include "setup/launcher.h"
 #include "setup/posix/posix_api.h"
 #include "setup/tests/host.h"
 
@@ -10,6 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 
 namespace setup::testing {
@@ -148,6 +152,170 @@ TEST_F(PosixLayer, FindWindowSeesOnlyLiveRegisteredClasses) {
     writeFile(scratch / "ESCAPED", std::to_string(::getpid()));
     EXPECT_EQ(api.FindWindow("../ESCAPED", nullptr), 0u);
     EXPECT_EQ(api.FindWindow("", nullptr), 0u);
+}
+
+TEST_F(PosixLayer, AnythingHoldingANameTakesIt) {
+    posix::PosixApi api(settings);
+    win::OFSTRUCT info;
+    fs::path windows = fs::path(c) / "Windows";
+    fs::create_symlink(windows / "nowhere", windows / "DANGLING.INF");
+    writeFile(windows / "LOCKED.INF", "secret", fs::perms::none);
+    ::mkfifo((windows / "PIPE.INF").c_str(), 0600);
+    for (const char* name : {"DANGLING.INF", "LOCKED.INF", "PIPE.INF"}) {
+        std::string path = std::string("C:\\WINDOWS\\") + name;
+        EXPECT_NE(api.OpenFile(path.c_str(), info, win::OF_EXIST), win::HFILE_ERROR) << name;
+        // A create never replaces what is there, nor writes through a link.
+        EXPECT_EQ(api.OpenFile(path.c_str(), info, win::OF_CREATE | win::OF_WRITE),
+                  win::HFILE_ERROR)
+            << name;
+    }
+    EXPECT_FALSE(fs::exists(windows / "nowhere"));
+    EXPECT_EQ(readFile(windows / "setup.inf"), "older script");
+    EXPECT_EQ(api.OpenFile("C:\\WINDOWS\\SETUP.INF", info, win::OF_CREATE | win::OF_WRITE),
+              win::HFILE_ERROR);
+    EXPECT_EQ(readFile(windows / "setup.inf"), "older script");
+}
+
+TEST_F(PosixLayer, OnlyPlainFilesOpenForReading) {
+    posix::PosixApi api(settings);
+    win::OFSTRUCT info;
+    fs::path windows = fs::path(c) / "Windows";
+    ASSERT_EQ(::mkfifo((windows / "PIPE.INF").c_str(), 0600), 0);
+    auto start = std::chrono::steady_clock::now();
+    // A pipe with no writer would block an ordinary open for ever.
+    EXPECT_EQ(api.OpenFile("C:\\WINDOWS\\PIPE.INF", info, win::OF_READ), win::HFILE_ERROR);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    settings.drives[3] = "/dev";
+    posix::PosixApi devices(settings);
+    EXPECT_EQ(devices.OpenFile("D:\\zero", info, win::OF_READ), win::HFILE_ERROR);
+    EXPECT_EQ(devices.OpenFile("D:\\", info, win::OF_READ), win::HFILE_ERROR);
+    // A plain file reads as before, and blocks again as a file should.
+    win::HFILE file = api.OpenFile("C:\\WINDOWS\\SETUP.INF", info, win::OF_READ);
+    ASSERT_NE(file, win::HFILE_ERROR);
+    char bytes[16] = {};
+    EXPECT_EQ(api._lread(file, bytes, sizeof bytes), 12u);
+    EXPECT_STREQ(bytes, "older script");
+    api._lclose(file);
+}
+
+TEST_F(PosixLayer, TheClassRegistryIsBelievedOnlyInTheUsersOwnFolder) {
+    std::string pid = std::to_string(::getpid());
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> arrange;
+        bool believed;
+    } cases[] = {
+        {"made by the layer", [](const fs::path&) {}, true},
+        {"others may write",
+         [](const fs::path& dir) {
+             fs::create_directory(dir);
+             fs::permissions(dir, fs::perms(0777));
+         },
+         false},
+        {"group may write",
+         [](const fs::path& dir) {
+             fs::create_directory(dir);
+             fs::permissions(dir, fs::perms(0770));
+         },
+         false},
+        {"a link to a folder",
+         [](const fs::path& dir) {
+             fs::create_directory(dir.string() + "-real");
+             fs::permissions(dir.string() + "-real", fs::perms(0700));
+             fs::create_directory_symlink(dir.string() + "-real", dir);
+         },
+         false},
+        {"a file", [](const fs::path& dir) { writeFile(dir, "x"); }, false},
+    };
+    int round = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        fs::path dir = scratch / ("classes" + std::to_string(round++));
+        k.arrange(dir);
+        settings.classDir = dir.string();
+        posix::PosixApi api(settings);
+        // The first look makes the folder when there is none.
+        EXPECT_EQ(api.FindWindow("BINCODE", nullptr), 0u);
+        if (fs::is_directory(dir)) writeFile(dir / "BINCODE", pid);
+        EXPECT_EQ(api.FindWindow("BINCODE", nullptr) != 0, k.believed);
+        if (k.believed) {
+            EXPECT_EQ(fs::status(dir).permissions(), fs::perms(0700));
+        }
+    }
+    // Someone else's folder: only root can make one to try.
+    if (::geteuid() == 0) {
+        fs::path dir = scratch / "theirs";
+        fs::create_directory(dir);
+        fs::permissions(dir, fs::perms(0700));
+        writeFile(dir / "BINCODE", pid);
+        ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+        settings.classDir = dir.string();
+        posix::PosixApi api(settings);
+        EXPECT_EQ(api.FindWindow("BINCODE", nullptr), 0u);
+    }
+}
+
+TEST_F(PosixLayer, TheModulePathIsThePathSetupWasStartedBy) {
+    fs::path root = fs::canonical(scratch.path());
+    fs::path program = root / "real" / "setup";
+    writeFile(program, "#!/bin/sh\n", fs::perms(0755));
+    fs::create_directory_symlink(root / "floppy", root / "media");
+    fs::create_symlink(program, root / "floppy" / "SETUP.EXE");
+    std::string cwd = fs::current_path().string();
+    fs::current_path(root / "floppy" / "BIN");
+    const char* oldPath = std::getenv("PATH");
+    std::string savedPath = oldPath != nullptr ? oldPath : "";
+    ::setenv("PATH", (root / "nothing").string().append(":").append(a).c_str(), 1);
+    struct Case {
+        std::string startedAs, module;
+    } cases[] = {
+        // A link on the floppy stays on the floppy.
+        {(root / "floppy" / "SETUP.EXE").string(), a + "/SETUP.EXE"},
+        {"../SETUP.EXE", a + "/SETUP.EXE"},
+        {"./../BIN/../SETUP.EXE", a + "/SETUP.EXE"},
+        // The folder's own links are resolved, as the drive map resolves them.
+        {(root / "media" / "SETUP.EXE").string(), a + "/SETUP.EXE"},
+        {"SETUP.EXE", a + "/SETUP.EXE"},
+        {program.string(), program.string()},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(posix::modulePathFrom(k.startedAs.c_str()), k.module) << k.startedAs;
+    }
+    ::setenv("PATH", savedPath.c_str(), 1);
+    fs::current_path(cwd);
+    settings.modulePath = posix::modulePathFrom((root / "media" / "SETUP.EXE").c_str());
+    posix::PosixApi api(settings);
+    char path[64];
+    api.GetModuleFileName(0, path, sizeof path);
+    EXPECT_STREQ(path, "A:\\SETUP.EXE");
+}
+
+TEST(PosixCommandLine, SplitsAsTheWindowsRunTimeDoes) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"C:\\WINDOWS\\BINXZ.EXE AEKDB A:\\ C:\\WINDOWS\\SETUP.INF",
+         {"C:\\WINDOWS\\BINXZ.EXE", "AEKDB", "A:\\", "C:\\WINDOWS\\SETUP.INF"}},
+        {"  a \t b  ", {"a", "b"}},
+        {"\"C:\\MY WIN\\BINXZ.EXE\" AEKDB", {"C:\\MY WIN\\BINXZ.EXE", "AEKDB"}},
+        {"\"A:\\MY DISK\\\\\" x", {"A:\\MY DISK\\", "x"}},
+        {"a\\\\b \\\"c", {"a\\\\b", "\"c"}},
+        {"\"\" x", {"", "x"}},
+        {"ab\"c d\"e", {"abc de"}},
+        {"\"open to the end", {"open to the end"}},
+        {"\"a\"\"b\"", {"a\"b"}},
+        {"", {}},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(posix::splitCommandLine(k.line.c_str()), k.words) << k.line;
+    }
+    // What the launcher quotes comes back whole.
+    for (std::string word : {"C:\\MY WINDOWS\\", "A:\\", "with \"quotes\" \\\"", "tab\there\\\\"}) {
+        std::string line = quoteArgument(word) + " " + quoteArgument(word);
+        EXPECT_EQ(posix::splitCommandLine(line.c_str()), (std::vector<std::string>{word, word}))
+            << line;
+    }
 }
 
 TEST(PosixStrings, WsprintfNeverWritesPastItsBuffer) {

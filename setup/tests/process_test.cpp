@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace setup::testing {
@@ -26,9 +27,39 @@ std::string asText(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The user setup runs as: this one, or when the tests run as root, nobody
+// (root may read and replace anything, which hides what a user meets).
+constexpr uid_t kNobody = 65534;
+
 struct SetupProgram : ::testing::Test {
     ScratchDir scratch;
     fs::path floppy, hard, record, runtime;
+    std::string dropTo;
+    // Left to root when the folders are handed to the user that runs setup.
+    std::vector<fs::path> rootOwned;
+
+    void SetUp() override {
+        if (::geteuid() != 0) return;
+        dropTo = findProgram({"setpriv"});
+        if (dropTo.empty()) {
+            GTEST_SKIP() << "The tests run as root and setpriv (util-linux) was not found to "
+                            "run setup as an ordinary user; run them as a user instead.";
+        }
+    }
+
+    uid_t user() const { return dropTo.empty() ? ::geteuid() : kNobody; }
+
+    void handOver() {
+        if (dropTo.empty()) return;
+        auto give = [&](const fs::path& path) {
+            if (std::find(rootOwned.begin(), rootOwned.end(), path) == rootOwned.end()) {
+                ASSERT_EQ(::lchown(path.c_str(), kNobody, kNobody), 0) << path;
+            }
+        };
+        give(scratch.path());
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(scratch.path()))
+            give(entry.path());
+    }
 
     SetupProgram() {
         fs::path root = fs::canonical(scratch.path());
@@ -62,6 +93,11 @@ struct SetupProgram : ::testing::Test {
         for (auto& [name, value] : env)
             options.env[name] = value;
         args.insert(args.begin(), program.string());
+        if (!dropTo.empty()) {
+            args.insert(args.begin(), {dropTo, "--reuid=" + std::to_string(kNobody),
+                                       "--regid=" + std::to_string(kNobody), "--clear-groups"});
+        }
+        handOver();
         return runProcess(args, options);
     }
 
@@ -153,6 +189,113 @@ TEST_F(SetupProgram, AFileTheHostCannotRunGoesToTheExecWithProgram) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(recorded(), (std::vector<std::string>{runner.string(), "BIN/BINXZ.EXE", "AEKDB",
                                                     disk.string() + "/"}));
+}
+
+TEST_F(SetupProgram, NamesThatCannotBeReadOrLeadNowhereAreTaken) {
+    fs::path setup = placeSetup(floppy);
+    writeFile(floppy / "SETUP.INF", "script");
+    writeFile(floppy / "BIN" / "BINXZ.EXE", kRecorder, fs::perms(0755));
+    // Someone else's script that this user may not read, and a link to a
+    // file that is not there (yet).
+    writeFile(hard / "WINDOWS" / "SETUP.INF", "theirs", fs::perms(0600));
+    if (!dropTo.empty()) rootOwned.push_back(hard / "WINDOWS" / "SETUP.INF");
+    ::chmod((hard / "WINDOWS" / "SETUP.INF").c_str(), dropTo.empty() ? 0 : 0600);
+    fs::create_symlink(scratch / "planted", hard / "WINDOWS" / "BINXZ.EXE");
+
+    ProcessResult result = run(setup, {});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    std::vector<std::string> args = recorded();
+    ASSERT_EQ(args.size(), 5u);
+    EXPECT_EQ(args[0], (hard / "WINDOWS" / "0BINXZ.EXE").string());
+    EXPECT_EQ(args[3], (hard / "WINDOWS" / "0SETUP.INF").string());
+    EXPECT_EQ(readFile(hard / "WINDOWS" / "0SETUP.INF"), "script");
+    EXPECT_FALSE(fs::exists(scratch / "planted"));
+    ::chmod((hard / "WINDOWS" / "SETUP.INF").c_str(), 0600);
+    EXPECT_EQ(readFile(hard / "WINDOWS" / "SETUP.INF"), "theirs");
+}
+
+TEST_F(SetupProgram, APipeAsTheScriptIsAFailedCopy) {
+    fs::path setup = placeSetup(floppy);
+    ASSERT_EQ(::mkfifo((floppy / "SETUP.INF").c_str(), 0644), 0);
+    writeFile(floppy / "BIN" / "BINXZ.EXE", kRecorder, fs::perms(0755));
+    ProcessResult result = run(setup, {});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "Setup [stop]\nThere was an error copying files to your C:\\WINDOWS "
+                          "subdirectory. Please correct the problem and run Setup again.\n");
+    EXPECT_TRUE(fs::is_empty(hard / "WINDOWS"));
+    EXPECT_FALSE(fs::exists(record));
+}
+
+TEST_F(SetupProgram, ALinkToSetupOnTheFloppyStartsFromTheFloppy) {
+    const char* bin = std::getenv("DISK_BIN");
+    fs::path program = fs::absolute(fs::path(bin != nullptr ? bin : "bin") / "setup");
+    fs::create_directories(floppy / "BIN");
+    fs::create_symlink(program, floppy / "SETUP.EXE");
+    writeFile(floppy / "SETUP.INF", "script");
+    writeFile(floppy / "BIN" / "BINXZ.EXE", kRecorder, fs::perms(0755));
+    // Started by a relative path, from the floppy's own folder.
+    ProcessResult result = run("./SETUP.EXE", {}, {}, floppy);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    std::vector<std::string> args = recorded();
+    ASSERT_EQ(args.size(), 5u);
+    EXPECT_EQ(args[0], (hard / "WINDOWS" / "BINXZ.EXE").string());
+    EXPECT_EQ(args[2], floppy.string() + "/");
+    EXPECT_EQ(readFile(hard / "WINDOWS" / "SETUP.INF"), "script");
+}
+
+TEST_F(SetupProgram, AModulePathTooLongForItsBufferInstallsNothing) {
+    // Over 255 characters as a Windows path, each folder a legal host name.
+    fs::path deep = floppy / std::string(100, 'D') / std::string(100, 'E') / std::string(60, 'F');
+    fs::path setup = placeSetup(deep);
+    writeFile(deep / "SETUP.INF", "script");
+    writeFile(deep / "BIN" / "BINXZ.EXE", kRecorder, fs::perms(0755));
+    ProcessResult result = run(setup, {});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "Setup [stop]\nUnable to install.\n");
+    EXPECT_TRUE(fs::is_empty(hard / "WINDOWS"));
+    EXPECT_FALSE(fs::exists(record));
+}
+
+TEST_F(SetupProgram, AWindowsDirectoryWithABlankStaysOneArgument) {
+    fs::path setup = placeSetup(floppy);
+    writeFile(floppy / "SETUP.INF", "script");
+    writeFile(floppy / "BIN" / "BINXZ.EXE", kRecorder, fs::perms(0755));
+    fs::path windows = hard / "MY WINDOWS";
+    fs::create_directories(windows);
+    // The program a line cut at the blank would start.
+    writeFile(hard / "MY", kRecorder, fs::perms(0755));
+    ProcessResult result = run(setup, {}, {{"WIN_WINDIR", "C:\\MY WINDOWS"}});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(recorded(), (std::vector<std::string>{
+                              (windows / "BINXZ.EXE").string(), "AEKDB", floppy.string() + "/",
+                              (windows / "SETUP.INF").string(), (windows / "BINXZ.EXE").string()}));
+}
+
+TEST_F(SetupProgram, WithoutARuntimeFolderTheRegistryIsAPrivateTemporaryFolder) {
+    fs::path setup = placeSetup(floppy);
+    fs::path tmp = scratch / "tmp";
+    fs::create_directories(tmp);
+    fs::path classes = tmp / ("win-classes-" + std::to_string(user()));
+    std::map<std::string, std::string> env = {{"XDG_RUNTIME_DIR", ""}, {"TMPDIR", tmp.string()}};
+
+    ProcessResult result = run(setup, {"/ver"}, env);
+    EXPECT_EQ(result.err, "Setup [information]\nVersion 1.01\nrev. 3\n");
+    ASSERT_TRUE(fs::is_directory(fs::symlink_status(classes)));
+    EXPECT_EQ(fs::status(classes).permissions(), fs::perms(0700));
+    struct stat info {};
+    ASSERT_EQ(::stat(classes.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, user());
+
+    // A live installer is believed there, and not once others may write.
+    writeFile(classes / "BINCODE", std::to_string(::getpid()));
+    result = run(setup, {"/ver"}, env);
+    EXPECT_EQ(result.err, "");
+    fs::permissions(classes, fs::perms(0777));
+    result = run(setup, {"/ver"}, env);
+    EXPECT_EQ(result.err, "Setup [information]\nVersion 1.01\nrev. 3\n");
 }
 
 } // namespace
