@@ -52,8 +52,10 @@ format: bootstrap build/build.ninja
 
 setup-windows:
 	@scripts/bootstrap --with-windows
-	cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DDISK_TESTS=OFF -DDISK_BENCH=OFF
+	cmake -S setup/standalone -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake
 	cmake --build build-windows --target setup
+	cmake -S setup/standalone -B build-windows32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DDISK_MINGW_TRIPLE=i686-w64-mingw32
+	cmake --build build-windows32 --target setup
 
 # A Debian package of the installed layout (prefix /usr), checked by lintian.
 deb:
@@ -66,4 +68,4 @@ deb:
 	@ls build-deb/packages/*.deb
 
 clean:
-	rm -rf build build-debug build-release build-sanitize build-windows build-deb
+	rm -rf build build-debug build-release build-sanitize build-windows build-windows32 build-fuzz build-deb

@@ -1,9 +1,15 @@
-# Cross build for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64):
+# Cross build for Windows with Debian's MinGW-w64: 64-bit by default
+# (g++-mingw-w64-x86-64), 32-bit with -DDISK_MINGW_TRIPLE=i686-w64-mingw32
+# (g++-mingw-w64-i686):
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
+if(NOT DISK_MINGW_TRIPLE)
+  set(DISK_MINGW_TRIPLE x86_64-w64-mingw32)
+endif()
+string(REGEX MATCH "^[^-]+" CMAKE_SYSTEM_PROCESSOR ${DISK_MINGW_TRIPLE})
+# The compiler checks read this file again in projects of their own.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES DISK_MINGW_TRIPLE)
 
-set(DISK_MINGW_TRIPLE x86_64-w64-mingw32)
 find_program(CMAKE_C_COMPILER NAMES ${DISK_MINGW_TRIPLE}-gcc REQUIRED)
 find_program(CMAKE_CXX_COMPILER NAMES ${DISK_MINGW_TRIPLE}-g++ REQUIRED)
 find_program(CMAKE_RC_COMPILER NAMES ${DISK_MINGW_TRIPLE}-windres)

@@ -9,9 +9,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
 
-#ifndef SETUP_WINDOWS_BIN
-#define SETUP_WINDOWS_BIN ""
+#ifndef SETUP_WINDOWS64_BIN
+#define SETUP_WINDOWS64_BIN ""
+#endif
+#ifndef SETUP_WINDOWS32_BIN
+#define SETUP_WINDOWS32_BIN ""
 #endif
 
 namespace setup::testing {
@@ -50,20 +56,56 @@ std::string lower(std::string text) {
     return text;
 }
 
-TEST(SetupUnderWine, VersionBoxAndAStartFromTheFloppy) {
-    fs::path bin = SETUP_WINDOWS_BIN;
+// One build of setup.exe: where it lies, and the Wine that runs it.
+struct Build {
+    const char* name;
+    const char* bin;
+    const char* compiler;
+    const char* compilerPackage;
+    std::vector<std::string> wines;
+    const char* wineAdvice;
+};
+
+const Build kBuilds[] = {
+    {"Windows64",
+     SETUP_WINDOWS64_BIN,
+     "x86_64-w64-mingw32-g++",
+     "g++-mingw-w64-x86-64",
+     {"wine64", "/usr/lib/wine/wine64", "wine"},
+     "Wine was not found (wine64, /usr/lib/wine/wine64 or wine). Install it with apt-get "
+     "install --no-install-recommends wine64 to run this test."},
+    // Debian's 64-bit Wine cannot run 32-bit programs; its wine32 package
+    // needs the i386 architecture, which this machine may not have.
+    {"Windows32",
+     SETUP_WINDOWS32_BIN,
+     "i686-w64-mingw32-g++",
+     "g++-mingw-w64-i686",
+     {"/usr/lib/wine/wine"},
+     "32-bit Wine was not found (/usr/lib/wine/wine, from the wine32 package). On Debian it "
+     "needs the i386 architecture: dpkg --add-architecture i386, apt-get update, apt-get "
+     "install wine32. The 32-bit setup.exe was built but is not run here."},
+};
+
+void PrintTo(const Build& build, std::ostream* out) {
+    *out << build.name;
+}
+
+struct SetupUnderWine : ::testing::TestWithParam<Build> {};
+
+TEST_P(SetupUnderWine, VersionBoxAndAStartFromTheFloppy) {
+    const Build& build = GetParam();
+    fs::path bin = build.bin;
     if (bin.empty()) {
-        GTEST_SKIP() << "setup.exe was not built: CMake found no MinGW-w64 compiler "
-                        "(x86_64-w64-mingw32-g++). Install g++-mingw-w64-x86-64 and configure "
-                        "again to run this test.";
+        GTEST_SKIP() << "setup.exe was not built: CMake found no MinGW-w64 compiler ("
+                     << build.compiler << "). Install " << build.compilerPackage
+                     << " and configure again to run this test.";
     }
-    const char* wineSetting = std::getenv("WINE");
-    std::string wine = findProgram(
-        {wineSetting != nullptr ? wineSetting : "", "wine64", "/usr/lib/wine/wine64", "wine"});
-    if (wine.empty()) {
-        GTEST_SKIP() << "Wine was not found (wine64, /usr/lib/wine/wine64 or wine). Install it "
-                        "with apt-get install --no-install-recommends wine64 to run this test.";
+    std::vector<std::string> wines = build.wines;
+    if (const char* wineSetting = std::getenv(bin == SETUP_WINDOWS64_BIN ? "WINE" : "WINE32")) {
+        wines.insert(wines.begin(), wineSetting);
     }
+    std::string wine = findProgram(wines);
+    if (wine.empty()) GTEST_SKIP() << build.wineAdvice;
     std::string server = findProgram(
         {fs::path(wine).parent_path() / "wineserver", "wineserver", "/usr/lib/wine/wineserver"});
     std::string xvfbRun = findProgram({"xvfb-run"});
@@ -92,6 +134,8 @@ TEST(SetupUnderWine, VersionBoxAndAStartFromTheFloppy) {
                    {"WINEDEBUG", "-all"},
                    // No offers to fetch Mono or Gecko while the prefix is made.
                    {"WINEDLLOVERRIDES", "mscoree=;mshtml="}};
+    // A prefix of the build's own width.
+    if (bin != SETUP_WINDOWS64_BIN) options.env["WINEARCH"] = "win32";
     options.dropPrefixes = {"WINE", "DISPLAY"};
     options.timeoutMs = 240000;
     auto session = [&](const std::string& name, const std::string& commands) {
@@ -111,8 +155,8 @@ TEST(SetupUnderWine, VersionBoxAndAStartFromTheFloppy) {
         "run", shellQuoted(wine) + " " + shellQuoted(probeExe.string()) + " box " +
                    shellQuoted(onDriveZ(boxReport)) + " " + shellQuoted(onDriveZ(setupExe)) +
                    " /ver\n" + shellQuoted(wine) + " " + shellQuoted("A:\\SETUP.EXE") + "\n");
-    std::printf("Wine: prefix made in %.1f s, both runs of setup.exe in %.1f s\n", made.seconds,
-                ran.seconds);
+    std::printf("Wine (%s): prefix made in %.1f s, both runs of setup.exe in %.1f s\n", build.name,
+                made.seconds, ran.seconds);
     ::testing::Test::RecordProperty("wine_prefix_seconds", std::to_string(made.seconds));
     ::testing::Test::RecordProperty("wine_runs_seconds", std::to_string(ran.seconds));
     EXPECT_EQ(ran.exitCode, 0) << ran.err;
@@ -130,6 +174,11 @@ TEST(SetupUnderWine, VersionBoxAndAStartFromTheFloppy) {
     EXPECT_EQ(readFile(entryIgnoringCase(windows, "BINXZ.EXE")),
               readFile(floppy / "BIN" / "BINXZ.EXE"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, SetupUnderWine, ::testing::ValuesIn(kBuilds),
+                         [](const ::testing::TestParamInfo<Build>& param) {
+                             return std::string(param.param.name);
+                         });
 
 } // namespace
 } // namespace setup::testing
