@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# scripts/check-layers on a small repository of its own: each case plants one
+# include and says whether the check must pass it.
+set -uo pipefail
+check=$(cd "$(dirname "$0")/.." && pwd)/check-layers
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+# case FILE INCLUDE-LINE pass|fail
+case_() {
+  local file=$1 include=$2 expect=$3 repo
+  repo=$(mktemp -d "$work/repo-XXXXXX")
+  (
+    cd "$repo" && git init -q . &&
+      mkdir -p pc/src pc/testkit toolkit/gfx toolkit/core survey game/gfx setup/posix tools &&
+      for f in pc/pc.h pc/src/machine.h pc/testkit/testkit.h toolkit/gfx/gfx.h \
+        toolkit/core/view.h survey/app.h game/gfx/image.h game/board.h setup/launcher.h \
+        setup/posix/posix_api.h; do echo '#pragma once' > "$f"; done &&
+      mkdir -p "$(dirname "$file")" && printf '// planted\n%s\n' "$include" >> "$file" &&
+      git add -A
+  ) || { echo "could not make the repository for $file"; exit 2; }
+  local out rc
+  out=$("$check" "$repo" 2>&1)
+  rc=$?
+  if [[ $expect == pass && $rc -ne 0 ]] || [[ $expect == fail && $rc -ne 1 ]]; then
+    echo "FAILED: $file with '$include' should $expect (exit $rc): $out"
+    failures=$((failures + 1))
+  elif [[ $expect == fail && $out != *"$file:2:"* ]]; then
+    echo "FAILED: $file with '$include' is not named at its line: $out"
+    failures=$((failures + 1))
+  fi
+}
+
+# Down the layers, and within one.
+case_ survey/app.cpp '#include "toolkit/core/view.h"' pass
+case_ survey/app.cpp '#include "toolkit/gfx/gfx.h"' pass
+case_ toolkit/core/view.cpp '#include "pc/pc.h"' pass
+case_ toolkit/core/view.cpp '#include "view.h"' pass
+case_ game/board.cpp '#include "game/gfx/image.h"' pass
+case_ pc/src/machine.cpp '#include "pc/src/machine.h"' pass
+case_ setup/launcher.cpp '#include "setup/posix/posix_api.h"' pass
+case_ tools/tool.cpp '#include "survey/app.h"' pass
+case_ pc/src/backend_sdl.cpp '#include <SDL2/SDL.h>' pass
+case_ survey/tests/app_test.cpp '#include "pc/testkit/testkit.h"' pass
+# Up, sideways, or into what is private.
+case_ toolkit/gfx/gfx.cpp '#include "toolkit/core/view.h"' fail
+case_ toolkit/core/view.cpp '#include "survey/app.h"' fail
+case_ pc/pc.cpp '#include "toolkit/gfx/gfx.h"' fail
+case_ game/gfx/image.cpp '#include "game/board.h"' fail
+case_ game/board.cpp '#include "toolkit/core/view.h"' fail
+case_ survey/app.cpp '#include "game/board.h"' fail
+case_ setup/launcher.cpp '#include "pc/pc.h"' fail
+case_ toolkit/core/view.cpp '#include "pc/src/machine.h"' fail
+case_ toolkit/core/view.cpp '#  include   "../gfx/../../pc/src/machine.h"' fail
+case_ tools/tool.cpp '#include "pc/testkit/testkit.h"' fail
+case_ toolkit/core/view.cpp '#include <SDL.h>' fail
+case_ survey/app.cpp '#include "survey/tests/helper.h"' fail
+
+if [[ $failures -ne 0 ]]; then
+  echo "$failures case(s) failed"
+  exit 1
+fi
+echo "all cases behave"
