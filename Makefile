@@ -1,9 +1,31 @@
 # Front door: every target installs what is missing, then drives CMake.
-.PHONY: all build run run-game gallery test bench lint format setup-windows bootstrap clean idle-measure deb
+# `make help` lists the targets.
+.PHONY: all help build run run-game gallery test bench lint format check-layers setup-windows \
+	bootstrap clean idle-measure fuzz soak deb
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# How long `make fuzz` runs each fuzz target, and `make soak` each program.
+SECONDS ?= 60
 
 all: build
+
+help:
+	@echo "make run            build, then start QUINTAV in a window"
+	@echo "make run-game       build, then start globrain"
+	@echo "make gallery        build, then start the toolkit's gallery"
+	@echo "make build          build the programs into build/bin"
+	@echo "make test           build with AddressSanitizer and UBSan, run the whole suite"
+	@echo "make bench          build optimised and run the benchmarks"
+	@echo "make idle-measure   measure the idle CPU of a window"
+	@echo "make lint           check the formatting of every tracked source"
+	@echo "make format         format every tracked source"
+	@echo "make check-layers   check that includes point down the layers"
+	@echo "make fuzz           run each fuzz target SECONDS seconds (default 60; clang)"
+	@echo "make soak           run random scripts through the programs for SECONDS seconds"
+	@echo "make setup-windows  build setup.exe, 64-bit and 32-bit"
+	@echo "make deb           build the Debian package and check it with lintian"
+	@echo "make bootstrap      install the Debian packages the build needs"
+	@echo "make clean          remove every build directory"
 
 bootstrap:
 	@scripts/bootstrap
@@ -44,11 +66,27 @@ bench: bootstrap build-release/build.ninja
 idle-measure: build
 	bench/idle-cpu.sh build/bin/pcdemo
 
-lint: bootstrap build/build.ninja
-	cmake --build build --target lint
+lint: bootstrap
+	scripts/lint
 
-format: bootstrap build/build.ninja
-	cmake --build build --target format
+format: bootstrap
+	scripts/lint --fix
+
+check-layers:
+	scripts/check-layers
+
+build-fuzz/build.ninja:
+	@scripts/bootstrap --with-clang
+	cmake --preset fuzz
+
+fuzz: build-fuzz/build.ninja
+	@scripts/bootstrap --with-clang
+	cmake --build build-fuzz -j $(JOBS)
+	fuzz/run build-fuzz $(SECONDS)
+
+soak: build-sanitize/build.ninja
+	cmake --build build-sanitize -j $(JOBS) --target QUINTAV globrain gallery soak_script
+	scripts/soak build-sanitize $(SECONDS)
 
 setup-windows:
 	@scripts/bootstrap --with-windows

@@ -3,15 +3,29 @@
 set(DISK_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
 file(MAKE_DIRECTORY ${DISK_BIN_DIR})
 
+# Warnings stop the build where it is checked (the sanitize and fuzz presets,
+# CI); an everyday build with another compiler's new warnings still builds.
+option(DISK_WERROR "Treat warnings as errors" OFF)
+# Coverage for libFuzzer in every library, for the fuzz targets (clang).
+option(DISK_FUZZ "Instrument the whole build for the fuzz targets" OFF)
+
 add_library(disk_warnings INTERFACE)
 target_compile_options(disk_warnings INTERFACE
-  -Wall -Wextra -Werror -Wshadow -Wnon-virtual-dtor -Wcast-align
+  $<$<BOOL:${DISK_WERROR}>:-Werror>
+  -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wcast-align
   -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough
   # GCC 12 warns falsely about std::string concatenation at -O3 (its bug
   # 105329); later versions do not.
   $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 # Every target sees the repository root as its include root.
 target_include_directories(disk_warnings INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(DISK_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "DISK_FUZZ needs clang (the fuzz preset sets it)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 if(DISK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer

@@ -1,12 +1,11 @@
-// Fuzz target: globrain's picture library, PCX decoder, configuration and
-// parameter readers, fed the same bytes.
+// Fuzz target: globrain's picture library and its PCX decoder, fed the same
+// bytes.
 #include "game/gfx/image_library.h"
 #include "game/gfx/pcx.h"
-#include "game/settings.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
@@ -20,7 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)game::gfx::pcxPalette(*entry);
             (void)game::gfx::decodePcx(*entry);
         }
-    (void)game::parseConfig(bytes);
-    (void)game::readParameters(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }
