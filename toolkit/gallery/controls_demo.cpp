@@ -164,7 +164,8 @@ ControlsWindow::ControlsWindow(Point windowOrigin)
     editor->setText("Type here. This editor wraps its text at spaces; a word that is "
                     "\x01too long\x01 for a line is cut.");
     insert(editor);
-    auto* group = new ControlGroup({336, 110}, {244, 146}, kBackground, 15, 10, 5, "Message box", 0);
+    auto* group =
+        new ControlGroup({336, 110}, {244, 146}, kBackground, 15, 10, 5, "Message box", 0);
     for (int k = 0; k < 5; ++k)
         group->insert(new RadioButton({8, 26 + 23 * k}, {228, 20}, kBackground, kRadio,
                                       kBoxes[k].label, static_cast<std::uint16_t>(cmBoxKind + k),

@@ -1,8 +1,8 @@
 // The editor: line layout as a table, the key table, the mouse, drawing of
 // lines with highlighted passages, the cursor shapes and the blink; and the
 // scroller's reaction to its bars.
-#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/controls/editor.h"
+#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/controls/scroller.h"
 #include "toolkit/core/tests/fixture.h"
 

@@ -2,8 +2,8 @@
 // from the status line, the focus, the result of every way out, and the
 // failures that show nothing.
 #include "toolkit/controls/button.h"
-#include "toolkit/controls/status_line.h"
 #include "toolkit/controls/editor.h"
+#include "toolkit/controls/status_line.h"
 #include "toolkit/core/tests/fixture.h"
 #include "toolkit/services/message_box.h"
 
