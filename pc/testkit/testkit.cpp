@@ -118,4 +118,26 @@ int countColour(const Picture& picture, std::uint32_t colour, Region region) {
     return n;
 }
 
+std::string art(const Picture& picture, int x, int y, int w, int h, char separator) {
+    std::string s;
+    for (int r = 0; r < h; ++r) {
+        if (r && separator != '\n') s += separator;
+        for (int c = 0; c < w; ++c) {
+            const int px = x + c, py = y + r;
+            if (px < 0 || py < 0 || px >= picture.width || py >= picture.height) {
+                s += ' '; // off the picture
+                continue;
+            }
+            const std::uint32_t v = picture.at(px, py);
+            s += v == 0 ? '.' : v < 16 ? "0123456789ABCDEF"[v] : '?';
+        }
+        if (separator == '\n') s += '\n';
+    }
+    return s;
+}
+
+std::string pageArt(int p, int x, int y, int w, int h, char separator) {
+    return art(pagePicture(p), x, y, w, h, separator);
+}
+
 } // namespace pc::testkit

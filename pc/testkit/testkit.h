@@ -42,4 +42,12 @@ std::vector<Found> findAllText(const Picture& picture, const std::string& text, 
 // Counts the pixels of a colour in a rectangle (inclusive).
 int countColour(const Picture& picture, std::uint32_t colour, Region region = {});
 
+// The w x h block at (x, y) of a picture of colour indices as text, one
+// character a pixel: '.' for colour 0, else the hexadecimal colour; rows end
+// with `separator` (the last one too when it is a newline, so that a block
+// can be written one row a line).
+std::string art(const Picture& picture, int x, int y, int w, int h, char separator = '/');
+// The same of a page of the current machine.
+std::string pageArt(int page, int x, int y, int w, int h, char separator = '/');
+
 } // namespace pc::testkit

@@ -25,7 +25,7 @@ TEST_F(GfxTest, LinesAreBresenhamWithBothEndsAndHalfwayStepsEarly) {
         gfxSetColor(1);
         gfxMove(c.x0, c.y0);
         gfxLineTo(c.x1, c.y1);
-        std::string got = art(0, 10, 10, 6, 5);
+        std::string got = pageArt(0, 10, 10, 6, 5);
         for (char& ch : got)
             ch = ch == '1' ? '#' : ch;
         EXPECT_EQ(got, c.art) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
@@ -74,7 +74,7 @@ TEST_F(GfxTest, LineRelAndPointsRespectTheClipRegion) {
     EXPECT_EQ(pixel(0, 8, 8), 3);
     gfxMove(2, 7);
     gfxLineRel(10, 0);
-    EXPECT_EQ(art(0, 3, 7, 8, 1), "..3333..");
+    EXPECT_EQ(pageArt(0, 3, 7, 8, 1), "..3333..");
     EXPECT_EQ(gfxGetX(), 12);
     EXPECT_EQ(gfxGetY(), 7);
 }
@@ -95,7 +95,7 @@ TEST_F(GfxTest, DashedLinesTakeBit15ForTheFirstPixelAndRestartEachCall) {
         gfxSetColor(4);
         gfxMove(2, 3);
         gfxDashRel(c.dx, 0, c.pattern);
-        EXPECT_EQ(art(0, 2, 3, 20, 1), c.art) << std::hex << c.pattern;
+        EXPECT_EQ(pageArt(0, 2, 3, 20, 1), c.art) << std::hex << c.pattern;
         EXPECT_EQ(gfxGetX(), 2 + c.dx);
     }
     // Leftwards the pattern still starts at the cursor; a second call starts
@@ -105,7 +105,7 @@ TEST_F(GfxTest, DashedLinesTakeBit15ForTheFirstPixelAndRestartEachCall) {
     gfxMove(21, 3);
     gfxDashRel(-9, 0, 0xC000);
     gfxDashRel(-9, 0, 0xC000);
-    EXPECT_EQ(art(0, 2, 3, 20, 1), ".........44.......44");
+    EXPECT_EQ(pageArt(0, 2, 3, 20, 1), ".........44.......44");
 }
 
 TEST_F(GfxTest, RectanglesClippedAndUnclipped) {
@@ -144,7 +144,7 @@ TEST_F(GfxTest, BoxSidesFollowTheBoxDepth) {
             gfxSetFunction(f); // exclusive-or writes each pixel once: the same outline
             gfxSetBoxDepth(c.h, c.v);
             gfxBox({1, 8, 1, 6});
-            std::string got = art(0, 0, 0, 10, 8);
+            std::string got = pageArt(0, 0, 0, 10, 8);
             for (char& ch : got)
                 ch = ch == '6' ? '#' : ch;
             EXPECT_EQ(got, c.art) << c.h << "x" << c.v << " function " << f;
@@ -154,7 +154,7 @@ TEST_F(GfxTest, BoxSidesFollowTheBoxDepth) {
     gfxSetColor(6);
     gfxSetClip({0, 639, 3, 479});
     gfxBox({1, 8, 1, 6});
-    EXPECT_EQ(art(0, 0, 2, 10, 6),
+    EXPECT_EQ(pageArt(0, 0, 2, 10, 6),
               "........../.6......6./.6......6./.6......6./.66666666./..........");
 }
 

@@ -15,7 +15,7 @@ TEST_F(GfxTest, SmallDiscsHaveTheirPixelCounts) {
     gfxSetColor(2);
     gfxMove(3, 3);
     gfxCircle(2);
-    EXPECT_EQ(art(0, 0, 0, 7, 7), "......./..222../.22222./.22222./.22222./..222../.......");
+    EXPECT_EQ(pageArt(0, 0, 0, 7, 7), "......./..222../.22222./.22222./.22222./..222../.......");
     gfxCircle(-1);
     EXPECT_EQ(count(0, 2), 21);
     EXPECT_EQ(gfxGetX(), 3);
@@ -147,8 +147,8 @@ TEST_F(GfxTest, PolygonsFillTheirEvenOddInsideAndTheirEdges) {
     const int triangle[] = {1, 1, 7, 1, 1, 7};
     gfxSetColor(8);
     gfxPolygonFill(triangle, nullptr, 3);
-    EXPECT_EQ(art(0, 0, 0, 9, 9), "........./.8888888./.888888../.88888.../.8888..../.888...../"
-                                  ".88....../.8......./.........");
+    EXPECT_EQ(pageArt(0, 0, 0, 9, 9), "........./.8888888./.888888../.88888.../.8888..../.888...../"
+                                      ".88....../.8......./.........");
 
     // A rectangle's outline gives the rectangle.
     gfxSetMode(18);
@@ -164,7 +164,7 @@ TEST_F(GfxTest, PolygonsFillTheirEvenOddInsideAndTheirEdges) {
     const int chevron[] = {1, 1, 11, 6, 1, 11, 5, 6};
     gfxSetColor(8);
     gfxPolygonFill(chevron, nullptr, 4);
-    EXPECT_EQ(art(0, 0, 6, 13, 1), ".....8888888.");
+    EXPECT_EQ(pageArt(0, 0, 6, 13, 1), ".....8888888.");
 
     // A five-pointed star drawn in one stroke: even-odd leaves the centre
     // out, the points are filled, and exclusive-or writes each pixel once.
@@ -208,7 +208,7 @@ TEST_F(GfxTest, PolygonsOfOneAndTwoVertices) {
     gfxSetColor(9);
     gfxPolygonFill(two, nullptr, 2);
     // The line there (1,1 2,2 3,2 4,3 5,3) and back (5,3 4,2 3,2 2,1 1,1).
-    EXPECT_EQ(art(0, 0, 0, 7, 5), "......./.99..../..999../....99./.......");
+    EXPECT_EQ(pageArt(0, 0, 0, 7, 5), "......./.99..../..999../....99./.......");
     gfxPolygonFill(two, nullptr, 0);
     gfxPolygonFill(nullptr, nullptr, 3);
 }

@@ -3,12 +3,16 @@
 
 #include "pc/pc.h"
 #include "pc/testing.h"
+#include "pc/testkit/testkit.h"
 #include "toolkit/gfx/gfx.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+// A block of a page as text ('.' for colour 0, rows joined by '/').
+using pc::testkit::pageArt;
 
 class GfxTest : public ::testing::Test {
   protected:
@@ -17,19 +21,6 @@ class GfxTest : public ::testing::Test {
     static int pixel(int page, int x, int y) { return pc::page(page)[y * 640 + x]; }
     static void setPixel(int page, int x, int y, int c) {
         pc::page(page)[y * 640 + x] = static_cast<std::uint8_t>(c);
-    }
-    // The w x h block at (x, y) of a page, one character a pixel: '.' for
-    // colour 0, else the hexadecimal colour; rows joined by '/'.
-    static std::string art(int page, int x, int y, int w, int h) {
-        std::string s;
-        for (int r = 0; r < h; ++r) {
-            if (r) s += '/';
-            for (int c = 0; c < w; ++c) {
-                const int v = pixel(page, x + c, y + r);
-                s += v ? "0123456789ABCDEF"[v] : '.';
-            }
-        }
-        return s;
     }
     static int count(int page, int colour, int x1 = 0, int y1 = 0, int x2 = 639, int y2 = 479) {
         const std::uint8_t* p = pc::page(page);

@@ -93,7 +93,7 @@ TEST_F(GfxTest, SaveAndRestoreCopyExactlyTheRectangle) {
     gfxSetPage(1);
     gfxSetHiddenPage(0);
     gfxSaveRect({-5, 2, 470, 500});
-    EXPECT_EQ(art(0, 0, 470, 3, 10), art(1, 0, 470, 3, 10));
+    EXPECT_EQ(pageArt(0, 0, 470, 3, 10), pageArt(1, 0, 470, 3, 10));
     EXPECT_EQ(count(0, 0, 3, 0, 639, 479) + count(0, 0, 0, 0, 2, 469), 637 * 480 + 3 * 470);
 }
 
@@ -107,7 +107,7 @@ TEST_F(GfxTest, ImagesGoBottomUpFromTheCursorAndClipToTheScreenOnly) {
     pattern(0);
     gfxMove(10, 20);
     gfxPutImage(block, 4, 3);
-    EXPECT_EQ(art(0, 10, 18, 4, 3), "9ABC/5678/1234");
+    EXPECT_EQ(pageArt(0, 10, 18, 4, 3), "9ABC/5678/1234");
     std::uint8_t back[12] = {};
     gfxGetImage(back, 4, 3);
     EXPECT_EQ(std::vector<std::uint8_t>(back, back + 12),
@@ -118,7 +118,7 @@ TEST_F(GfxTest, ImagesGoBottomUpFromTheCursorAndClipToTheScreenOnly) {
     gfxSetMode(18);
     gfxMove(-2, 1);
     gfxPutImage(block, 4, 3);
-    EXPECT_EQ(art(0, 0, 0, 3, 3), "78./34./...");
+    EXPECT_EQ(pageArt(0, 0, 0, 3, 3), "78./34./...");
     EXPECT_EQ(count(0, 0), 640 * 480 - 4);
 
     // Off the bottom-right corner: the bytes of missing pixels are kept.
@@ -144,7 +144,7 @@ TEST_F(GfxTest, DisplayRunsFillRowsUpward) {
     gfxSetFunction(3);        // ignored
     gfxMove(5, 10);
     gfxDisplayRuns(runs, 5, 3);
-    EXPECT_EQ(art(0, 4, 6, 5, 6), "...../.5.../.444./.222./.112./.....");
+    EXPECT_EQ(pageArt(0, 4, 6, 5, 6), "...../.5.../.444./.222./.112./.....");
     EXPECT_EQ(gfxGetX(), 5);
     EXPECT_EQ(gfxGetY(), 10);
 
@@ -153,5 +153,5 @@ TEST_F(GfxTest, DisplayRunsFillRowsUpward) {
     gfxMove(-1, 0);
     gfxDisplayRuns(edge, 1, 3);
     EXPECT_EQ(count(0, 6), 2);
-    EXPECT_EQ(art(0, 0, 0, 3, 1), "66.");
+    EXPECT_EQ(pageArt(0, 0, 0, 3, 1), "66.");
 }
