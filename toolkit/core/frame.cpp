@@ -52,10 +52,6 @@ bool Frame::hitGrowCorner(int x, int y) {
     return x >= size.x - 6 && y >= size.y - 6;
 }
 
-bool Frame::inTitleBand(Point local) const {
-    return local.y >= 0 && local.y <= 32 && local.x >= 0 && local.x <= size.x;
-}
-
 void Frame::drawCloseBox(bool pressed) {
     DrawScope scope(*this);
     paintBox(Box::close, pressed);
@@ -167,27 +163,30 @@ void Frame::paint() {
     gfxSetPage(0);
 }
 
-bool Frame::trackBox(Box box, bool titleBandCounts) {
+bool Frame::trackBox(Box box) {
+    auto drawBox = [&](bool pressed) {
+        applyClip();
+        if (box == Box::close)
+            drawCloseBox(pressed);
+        else
+            drawZoomBox(pressed);
+    };
     bool inside = true, drawn = false;
     Event e;
     for (;;) {
-        if (inside != drawn) {
-            applyClip();
-            if (box == Box::close)
-                drawCloseBox(inside);
-            else
-                drawZoomBox(inside);
-        }
+        if (inside != drawn) drawBox(inside);
         getEventOfKind(e, ev::mouse);
         const Point p = makeLocal(pointerEvent().where);
         drawn = inside;
-        inside = (box == Box::close ? hitCloseBox(p.x, p.y) : hitZoomBox(p.x, p.y)) ||
-                 (titleBandCounts && inTitleBand(p));
+        inside = box == Box::close ? hitCloseBox(p.x, p.y) : hitZoomBox(p.x, p.y);
         // The release ends it; so does a pointer report with the button up,
         // should the release have been lost to a queue full of keys.
         if (e.what == ev::mouse ? (e.condition & mb::leftReleased) != 0 : !(e.buttons & mb::left))
             break;
     }
+    // Released away from the box: it must not stay looking pressed (a double
+    // click on the title showed it pressed from the start).
+    if (drawn && !inside) drawBox(false);
     return inside;
 }
 
@@ -205,13 +204,12 @@ void Frame::handleEvent(Event& event) {
     const Point p = makeLocal(event.where);
     if (p.y >= 0 && p.y <= 32) {
         if ((w->windowFlags & wf::close) && hitCloseBox(p.x, p.y)) {
-            if (trackBox(Box::close, false))
+            if (trackBox(Box::close))
                 event.toCommand(ev::command, cm::close, w);
             else
                 clearEvent(event);
         } else if ((w->windowFlags & wf::zoom) && (hitZoomBox(p.x, p.y) || event.doubleClick)) {
-            const bool byDoubleClick = !hitZoomBox(p.x, p.y);
-            if (trackBox(Box::zoom, byDoubleClick))
+            if (trackBox(Box::zoom))
                 event.toCommand(ev::command, cm::zoom, w);
             else
                 clearEvent(event);

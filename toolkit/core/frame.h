@@ -41,11 +41,10 @@ class Frame : public View {
     Window* window() const;
     void paint();
     void paintBox(Box box, bool pressed);
-    // Follows the pointer while the left button is held; whether it was
-    // released inside. A zoom started by a double click counts the whole
-    // title band as inside.
-    bool trackBox(Box box, bool titleBandCounts);
-    bool inTitleBand(Point local) const;
+    // Follows the pointer while the left button is held, the box drawn
+    // pressed while the pointer is on it; whether it was released on it. A
+    // double click on the title starts it pressed wherever the pointer is.
+    bool trackBox(Box box);
 };
 
 } // namespace kvl

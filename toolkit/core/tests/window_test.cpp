@@ -1,5 +1,6 @@
 // Windows on a desktop: the keyboard and mouse drags, zooming, closing, the
 // frame's hit areas and press tracking, focus moves.
+#include "pc/testkit/files.h"
 #include "toolkit/core/tests/fixture.h"
 
 using namespace kvl;
@@ -196,20 +197,46 @@ TEST_F(WindowTest, ZoomTwiceReturnsAndResizingClearsZoomed) {
     EXPECT_EQ(s.w->getBounds(), Rect(0, 0, 539, 429));
 }
 
-TEST_F(WindowTest, DoubleClickOnTheTitleZooms) {
-    useScript("dblclick 250 115\nkey Alt+x\n");
-    Scene s;
-    s.run();
-    EXPECT_TRUE(s.w->state & sf::zoomed);
-    EXPECT_EQ(s.w->origin, Point(0, 0));
+// The zoom box of the scene's window in its pressed look (not zoomed): the
+// tip of the large up arrow at (384, 112) is ink, and (382, 118) of the
+// small released triangle is not.
+bool zoomBoxLooksPressed(const pc::testkit::Picture& rgb) {
+    return rgb.at(384, 112) == pc::colourRgb(0) && rgb.at(382, 118) == pc::colourRgb(11);
 }
 
-TEST_F(WindowTest, DoubleClickReleasedAwayFromTheTitleDoesNotZoom) {
-    useScript("click 250 115\ndown 250 115\nmove 250 250\nup 250 250\nkey Alt+x\n");
-    Scene s;
-    s.run();
-    EXPECT_FALSE(s.w->state & sf::zoomed);
-    EXPECT_EQ(s.w->origin, Point(100, 100));
+TEST_F(WindowTest, ADoubleClickOnTheTitleTracksTheZoomBox) {
+    // The second press of a double click on the title (250, 115) follows the
+    // zoom box (377..391 x 110..124) and zooms only when released on it.
+    const struct {
+        const char* releasedAt;
+        bool zooms;
+    } cases[] = {
+        {"250 115", false}, // on the title, where it was pressed
+        {"250 250", false}, // far below the title band
+        {"384 117", true},  // on the zoom box
+        {"376 117", false}, // a column left of it
+        {"384 125", false}, // a row below it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.releasedAt);
+        pc::testkit::TempDir dir;
+        const std::string held = (dir / "held.png").string();
+        useScript("click 250 115\ndown 250 115\nsnap " + held + "\nmove " + c.releasedAt + "\nup " +
+                  c.releasedAt + "\nkey Alt+x\n");
+        Scene s;
+        const auto before = screen();
+        s.run();
+        EXPECT_EQ(bool(s.w->state & sf::zoomed), c.zooms);
+        // Pressed while the button was held, though the pointer was not on it.
+        const auto shot = pc::testkit::loadPng(held);
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(zoomBoxLooksPressed(*shot));
+        if (!c.zooms) {
+            // Released again: the window looks as before.
+            EXPECT_EQ(s.w->origin, Point(100, 100));
+            EXPECT_EQ(screen().pixels, before.pixels);
+        }
+    }
 }
 
 TEST_F(WindowTest, ZoomBoxClick) {
