@@ -177,7 +177,9 @@ bool ScrollBar::trackClick(Point where) {
     const Point g = globalOrigin();
     const int d = side(), w = size.x, h = size.y;
 
-    // The area that keeps stepping while the pointer stays in it.
+    // The area that keeps stepping while the pointer stays in it, without
+    // its right column and bottom row (an arrow's button is drawn around
+    // it, so the pointer on the button's right or bottom edge is outside).
     Rect area;
     int step = 0;
     bool paging = false;
@@ -198,11 +200,12 @@ bool ScrollBar::trackClick(Point where) {
             return changed;
         }
         paging = true;
+        // Every column of the bar.
         if (where.y > t + d) {
-            area = {g.x, t + d + 1, g.x + w, g.y + h - 2 - d};
+            area = {g.x, t + d + 1, g.x + w + 1, g.y + h - 2 - d};
             step = pageStep;
         } else {
-            area = {g.x, g.y + d + 1, g.x + w, t - 2};
+            area = {g.x, g.y + d + 1, g.x + w + 1, t - 2};
             step = -pageStep;
         }
     }
@@ -218,13 +221,15 @@ bool ScrollBar::trackClick(Point where) {
     bool firstPass = true;
     Event e;
     for (;;) {
-        const bool inside = area.contains(pointer);
+        const bool inside = pointer.x >= area.x1 && pointer.x < area.x2 && pointer.y >= area.y1 &&
+                            pointer.y < area.y2;
         if (!paging && inside != sunken) drawButton(inside);
         if (inside) value = clampValue(long{value} + step, maxValue);
         announce();
         getEvent(e);
-        // One step at once, then a pause before the repeat starts.
-        while (firstPass && !released(e) && pc::ticks() < deadline)
+        // One step at once, then a pause of repeatDelay whole ticks before
+        // the repeat starts.
+        while (firstPass && !released(e) && pc::ticks() <= deadline)
             getEvent(e);
         firstPass = false;
         if (hasPosition(e)) pointer = e.where;

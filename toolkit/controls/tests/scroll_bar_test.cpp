@@ -9,7 +9,7 @@ using namespace kvltest;
 
 namespace {
 
-constexpr ScrollBarColours kBar{15, 10, 14, 8, 0, 7};
+constexpr ScrollBarColours kBar{15, 10, 14, 8, 0, 9};
 
 // Counts the scroll-bar broadcasts that reach the bar's group, and samples a
 // pixel of the screen at each of them.
@@ -125,36 +125,66 @@ TEST_F(ScrollBarTest, Drawing) {
     Scene s(100);
     s.bar->value = 50;
     s.bar->drawView();
+    using pc::testkit::pageArt;
+    // Bar colour 7 inside a sunken outline (8 top and left, E bottom and
+    // right); raised buttons of F and A; arrows in 0 shaded with 9.
+    EXPECT_EQ(pageArt(0, 600, 20, 14, 14, '\n'), // the up arrow, rows 20..33
+              "88888888888888\n"
+              "8FFFFFFFFFFFFE\n"
+              "8F7777777777AE\n"
+              "8F7777.97777AE\n"
+              "8F777...9777AE\n"
+              "8F77.....977AE\n"
+              "8F7.......97AE\n"
+              "8F777...9777AE\n"
+              "8F777...9777AE\n"
+              "8F777...9777AE\n"
+              "8F777...9777AE\n"
+              "8F7777777777AE\n"
+              "8AAAAAAAAAAAAE\n"
+              "8777777777777E\n");
+    EXPECT_EQ(pageArt(0, 600, 133, 14, 16, '\n'), // the thumb from row 33 + 50 * 205 / 100
+              "8777777777777E\n"
+              "8777777777777E\n"
+              "8FFFFFFFFFFFFE\n"
+              "8F7777777777AE\n"
+              "8F7777777777AE\n"
+              "8F7777777777AE\n"
+              "8F7777777777AE\n"
+              "8F7777777777AE\n"
+              "8F7777777777AE\n"
+              "8F7777777777AE\n"
+              "8F7777777777AE\n"
+              "8F7777777777AE\n"
+              "8F7777777777AE\n"
+              "8AAAAAAAAAAAAE\n"
+              "8777777777777E\n"
+              "8777777777777E\n");
+    EXPECT_EQ(pageArt(0, 600, 249, 14, 14, '\n'), // the down arrow, rows 249..262
+              "8777777777777E\n"
+              "8FFFFFFFFFFFFE\n"
+              "8F7777777777AE\n"
+              "8F777...9777AE\n"
+              "8F777...9777AE\n"
+              "8F777...9777AE\n"
+              "8F777...9777AE\n"
+              "8F7.......97AE\n"
+              "8F77.....977AE\n"
+              "8F777...9777AE\n"
+              "8F7777.97777AE\n"
+              "8F7777777777AE\n"
+              "8AAAAAAAAAAAAE\n"
+              "EEEEEEEEEEEEEE\n");
+    // The trough between them is bar colour with the outline at its sides.
     const auto pic = screen();
-    // Sunken outline: dark top and left, light bottom and right.
-    EXPECT_EQ(pic.at(600, 100), 8u);
-    EXPECT_EQ(pic.at(605, 20), 8u);
-    EXPECT_EQ(pic.at(613, 100), 14u);
-    EXPECT_EQ(pic.at(605, 262), 14u);
-    // Up arrow: raised button 601..612 x 21..32, tip at (606, 23), stem to row 30.
-    EXPECT_EQ(pic.at(601, 26), 15u);
-    EXPECT_EQ(pic.at(612, 26), 10u);
-    EXPECT_EQ(pic.at(606, 23), 0u);
-    EXPECT_EQ(pic.at(606, 22), 7u);
-    EXPECT_EQ(pic.at(603, 26), 0u); // the widest row
-    EXPECT_EQ(pic.at(606, 30), 0u);
-    EXPECT_EQ(pic.at(608, 28), 7u); // the shading column beside the stem
-    EXPECT_EQ(pic.at(607, 23), 7u);
-    // Down arrow: tip at (606, 259).
-    EXPECT_EQ(pic.at(606, 259), 0u);
-    EXPECT_EQ(pic.at(606, 260), 7u);
-    EXPECT_EQ(pic.at(603, 256), 0u);
-    // Thumb: raised bevel 601..612 from row 33 + 50 * 205 / 100 = 135.
-    EXPECT_EQ(pic.at(601, 135), 15u);
-    EXPECT_EQ(pic.at(606, 135), 15u);
-    EXPECT_EQ(pic.at(612, 140), 10u);
-    EXPECT_EQ(pic.at(606, 146), 10u);
-    EXPECT_EQ(pic.at(606, 140), 7u); // its inside is the trough
-    EXPECT_EQ(pic.at(606, 134), 7u);
-    EXPECT_EQ(pic.at(606, 147), 7u);
+    EXPECT_EQ(pc::testkit::countColour(pic, 7u, {601, 33, 612, 249}),
+              12 * (249 - 33 + 1) - (12 * 12 - 10 * 10)); // all but the thumb's bevel
+    // (the bottom row owns the lower left corner, the top row the upper right)
+    EXPECT_EQ(pc::testkit::countColour(pic, 8u, {600, 20, 600, 262}), 242);
+    EXPECT_EQ(pc::testkit::countColour(pic, 14u, {613, 20, 613, 262}), 242);
     // Without a maximum there is no thumb.
     s.bar->setMaxValue(0);
-    EXPECT_EQ(pc::testkit::countColour(screen(), 15u, {601, 33, 612, 249}), 0);
+    EXPECT_EQ(pc::testkit::countColour(screen(), 7u, {601, 33, 612, 249}), 12 * (249 - 33 + 1));
 }
 
 TEST_F(ScrollBarTest, AHeldArrowLooksPressed) {
@@ -163,12 +193,14 @@ TEST_F(ScrollBarTest, AHeldArrowLooksPressed) {
     s.bar->value = 50;
     s.watcher->sampleAt = {601, 21}; // the up button's top-left corner
     s.run();
+    // 600 ms are 10.9 ticks: a step of 2 at once, none in the 9 ticks of
+    // pause, one at tick 10.
+    EXPECT_EQ(s.bar->value, 46);
     ASSERT_GE(s.watcher->samples.size(), 3u);
     // Pressed while held (its dark colour at the top left), raised again
     // before the last broadcast.
     EXPECT_EQ(s.watcher->samples.front(), 10u);
     EXPECT_EQ(s.watcher->samples.back(), 15u);
-    EXPECT_LT(s.bar->value, 50);
 }
 
 TEST_F(ScrollBarTest, AScrollerRedrawingTheBarKeepsTheArrowPressed) {
@@ -183,7 +215,7 @@ TEST_F(ScrollBarTest, AScrollerRedrawingTheBarKeepsTheArrowPressed) {
     ASSERT_EQ(s.bar->maxValue, 16 - 5);
     s.watcher->sampleAt = {601, 250};
     s.run();
-    EXPECT_GE(s.bar->value, 2); // one step at once, one a tick after the pause
+    EXPECT_EQ(s.bar->value, 2); // one step at once, one at tick 10 of the 600 ms
     EXPECT_EQ(scroller->deltaY, s.bar->value);
     ASSERT_GE(s.watcher->samples.size(), 3u);
     EXPECT_EQ(s.watcher->samples.front(), 10u); // pressed, though the bar was redrawn
@@ -196,10 +228,9 @@ TEST_F(ScrollBarTest, HeldArrowRepeatsAfterTheDelay) {
     Scene s(100);
     s.bar->setSteps(1, 10);
     s.run();
-    // 1000 ms are 18 ticks: the first step, 9 ticks of pause, then one step a
-    // tick.
-    EXPECT_GE(s.bar->value, 8);
-    EXPECT_LE(s.bar->value, 11);
+    // 1000 ms hold ticks 1 to 18: the first step at once, none in the 9
+    // ticks of pause, then one a tick from tick 10 on, 9 more.
+    EXPECT_EQ(s.bar->value, 10);
 }
 
 TEST_F(ScrollBarTest, SingleArrowClick) {
@@ -226,6 +257,48 @@ TEST_F(ScrollBarTest, TroughClicksPageAndKeepPagingWhileHeld) {
         s.bar->value = 90;
         s.run();
         EXPECT_EQ(s.bar->value, 0);
+    }
+}
+
+TEST_F(ScrollBarTest, TheEdgesOfTheAreasAPressSteps) {
+    // A click steps only while the pointer is in the area it tracks, which
+    // ends before its right column and bottom row: an arrow's covers its
+    // button but the button's right and bottom edges. At value 50 the thumb
+    // is rows 135..146; steps are 2 and 10.
+    const struct {
+        int x, y, value;
+    } cases[] = {
+        // Up arrow: columns 601..611, rows 21..31.
+        {601, 21, 48},
+        {611, 31, 48},
+        {612, 26, 50},
+        {606, 32, 50},
+        {600, 26, 50},
+        {606, 20, 50},
+        // Down arrow: columns 601..611, rows 250..260.
+        {606, 250, 52},
+        {611, 260, 52},
+        {606, 261, 50},
+        {612, 255, 50},
+        // Below the thumb: rows 148..247, the whole width of the bar.
+        {606, 148, 60},
+        {606, 247, 60},
+        {613, 200, 60},
+        {606, 248, 50},
+        {606, 147, 50}, // the row under the thumb counts as above it, outside that area
+        // Above the thumb: rows 33..132.
+        {606, 33, 40},
+        {600, 132, 40},
+        {606, 133, 50},
+        {606, 134, 50},
+    };
+    for (const auto& c : cases) {
+        const std::string at = std::to_string(c.x) + " " + std::to_string(c.y);
+        useScript("down " + at + "\nup " + at + "\nkey Alt+x\n");
+        Scene s(100);
+        s.bar->value = 50;
+        s.run();
+        EXPECT_EQ(s.bar->value, c.value) << "pressed at " << at;
     }
 }
 
