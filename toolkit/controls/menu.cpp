@@ -245,11 +245,10 @@ MenuView::Action MenuView::handleKey(Event& event, bool& autoSelect, std::uint16
     case kb::home:
     case kb::end:
         if (inBar || !menu) return Action::nothing;
+        // Home takes the first item even when it cannot be chosen; End
+        // steps back from it to the last one that can.
         currentItem = menu->items;
-        if (event.keyCode == kb::end)
-            moveSelection(false);
-        else if (!usable(currentItem))
-            moveSelection(true);
+        if (event.keyCode == kb::end) moveSelection(false);
         return Action::nothing;
     case kb::up:
         if (!inBar) moveSelection(false);

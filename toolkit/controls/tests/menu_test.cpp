@@ -195,6 +195,7 @@ TEST_F(MenuTest, KeyboardNavigation) {
         const char* script;
         std::vector<std::uint16_t> chosen;
         int result = cmEnd; // Exit ends the main loop with the quit result
+        std::vector<std::uint16_t> disabled = {802};
     } cases[] = {
         {"key F10\nkey Down\nkey Enter\n", {801}},           // the first box, its default
         {"key F10\nkey Down\nkey Down\nkey Enter\n", {803}}, // over the separator and Two
@@ -202,6 +203,13 @@ TEST_F(MenuTest, KeyboardNavigation) {
         {"key F10\nkey Down\nkey Up\nkey Up\nkey Enter\n", {820}}, // wrapping backwards
         {"key F10\nkey Down\nkey End\nkey Enter\n", {cm::quit}, Application::quitResult},
         {"key Alt+f\nkey End\nkey Home\nkey Enter\n", {801}},
+        // Home highlights a greyed first item all the same: Enter does
+        // nothing there, and Down goes on from it (over the separator and
+        // Two to Three, then More, whose box opens).
+        {"key Alt+f\nkey End\nkey Home\nkey Enter\nkey Down\nkey Down\nkey Enter\nkey Enter\n",
+         {811},
+         cmEnd,
+         {801, 802}},
         {"key F10\nkey Down\nkey Right\nkey Enter\n", {830}}, // the next entry's box
         {"key F10\nkey Down\nkey Left\nkey Enter\n", {840}},  // wrapping to the last one
         {"key F10\nkey Right\nkey Right\nkey Down\nkey Enter\n", {840}},
@@ -227,7 +235,8 @@ TEST_F(MenuTest, KeyboardNavigation) {
     for (const Case& c : cases) {
         useScript(std::string(c.script) + "key F12\n");
         MenuScene s;
-        s.app.disableCommand(802);
+        for (std::uint16_t command : c.disabled)
+            s.app.disableCommand(command);
         EXPECT_EQ(s.run(), c.result) << c.script;
         EXPECT_EQ(s.commands(), c.chosen) << c.script;
         EXPECT_EQ(s.bar->currentItem, nullptr);
