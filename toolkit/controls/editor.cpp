@@ -129,9 +129,10 @@ bool Editor::layout(int fromLine) {
         if (restLength <= w && ret < 0) break;
         if (first + static_cast<int>(lines.size()) >= maxLines) return false;
         int length = w, skip = 0;
-        // A return that ends a line of at most w characters ends it there,
-        // as a space in the same place would.
-        if (ret >= 0 && ret <= w) {
+        // A return among the first w characters ends the line there. One
+        // right after w characters belongs to the next line, which it ends
+        // at once: the full line is followed by an empty one.
+        if (ret >= 0 && ret < w) {
             length = ret;
             skip = 1;
         } else {
