@@ -59,9 +59,11 @@ void MenuBox::saveUnder() {
     const int parentSaveX = parentMenu ? parentMenu->saveX : screenMaxX;
     saveX = static_cast<std::int16_t>((parentSaveX - width) & ~7);
     hidePointer();
-    // Page 1 serves unless the save area would run off its left edge or
-    // reach into its upper half, where views compose their pictures.
-    const bool inMemory = saveX < 0 || size.y >= kSaveRow / 2;
+    // Page 1 serves unless the box, composed at its top-left corner, would
+    // overlap its own save area there (wider than the columns left of it
+    // and taller than half the save rows), or the area would run off the
+    // page's left edge.
+    const bool inMemory = (size.x > saveX && size.y > kSaveRow / 2) || saveX < 0;
     if (inMemory) {
         saveX = static_cast<std::int16_t>(parentSaveX);
         saveY = 0;

@@ -387,21 +387,71 @@ TEST_F(MenuTest, BoxSizeAndPlace) {
     EXPECT_EQ(second.saveX, (first.saveX - 56) & ~7); // left of its parent's
     second.restoreUnder();
     first.restoreUnder();
-    // A box taller than half the save rows keeps the screen in memory.
+}
+
+TEST_F(MenuTest, WhereABoxKeepsTheScreenUnderIt) {
+    MenuScene s;
+    // Big: ten items, 64 wide and 168 tall (height extent 167).
     Menu* big = s.bar->menu->items->next->next->subMenu->items->next->subMenu.get();
-    MenuBox tall({8, 30, 640, 480}, big, s.bar, 11, kMenuColours);
-    EXPECT_EQ(tall.size.y, 167);
-    EXPECT_EQ(tall.saveY, 0);
-    EXPECT_FALSE(tall.saveBuffer.empty());
-    EXPECT_TRUE(tall.valid(0));
-    tall.restoreUnder();
-    EXPECT_TRUE(tall.saveBuffer.empty());
+    // Ten items one of which is 336 wide; two of them.
+    Menu wideTall, wideShort;
+    const std::string longText(40, 'w');
+    for (int i = 0; i < 10; ++i) {
+        auto* item =
+            new MenuItem(i ? "Item" : longText.c_str(), static_cast<std::uint16_t>(870 + i));
+        if (!wideTall.items) {
+            wideTall.items = wideTall.deflt = item;
+        } else {
+            MenuItem* last = wideTall.items;
+            while (last->next)
+                last = last->next;
+            last->next = item;
+        }
+    }
+    wideShort.items = wideShort.deflt = new MenuItem(longText.c_str(), 880);
+    wideShort.items->next = new MenuItem("Item", 881);
+    // A parent whose save area leaves only 50 columns left of it.
+    MenuBox crowded({8, 30, 640, 480}, s.bar->menu->items->subMenu.get(), s.bar, 11, kMenuColours);
+    const std::int16_t crowdedSaveX = crowded.saveX;
+    crowded.saveX = 50;
+
+    const struct {
+        const char* name;
+        Menu* menu;
+        MenuView* parent;
+        bool inMemory;
+        int saveX;
+    } cases[] = {
+        {"tall but narrow: page 1", big, s.bar, false, (639 - 64) & ~7},
+        {"wide but short: page 1", &wideShort, s.bar, false, (639 - 336) & ~7},
+        {"wide and tall: memory", &wideTall, s.bar, true, 639},
+        {"no room left of the parent's: memory", big, &crowded, true, 50},
+    };
+    for (const auto& c : cases) {
+        // A picture under the box in which every pixel differs from its
+        // neighbours, so that a misplaced copy shows.
+        std::uint8_t* page0 = pc::page(0);
+        for (int i = 0; i < 640 * 480; ++i)
+            page0[i] = static_cast<std::uint8_t>((i * 3 + i / 640 * 7) % 16);
+        const auto before = screen();
+        MenuBox box({8, 30, 640, 480}, c.menu, c.parent, 11, kMenuColours);
+        EXPECT_EQ(box.saveY, c.inMemory ? 0 : MenuBox::kSaveRow) << c.name;
+        EXPECT_EQ(box.saveBuffer.empty(), !c.inMemory) << c.name;
+        EXPECT_EQ(box.saveX, c.saveX) << c.name;
+        EXPECT_TRUE(box.valid(0)) << c.name;
+        box.drawView();
+        box.restoreUnder();
+        EXPECT_TRUE(box.saveBuffer.empty()) << c.name;
+        EXPECT_EQ(screen().pixels, before.pixels) << c.name;
+    }
+    crowded.saveX = crowdedSaveX;
+    crowded.restoreUnder();
 }
 
 TEST_F(MenuTest, OpeningAndClosingLeavesTheScreenAsItWas) {
     const char* scripts[] = {
         "key Alt+f\nkey m\nkey Esc\nkey Esc\n", // nested boxes, saved on page 1
-        "key Alt+l\nkey Down\nkey Enter\nkey Down\nkey Esc\nkey Esc\n", // Big: kept in memory
+        "key Alt+l\nkey Down\nkey Enter\nkey Down\nkey Esc\nkey Esc\n", // Big: taller than 160
         "click 40 15\nclick 40 104\nclick 400 300\n",                   // closed by a click outside
         "key F10\nkey Right\nkey Down\nkey Right\nkey Esc\n",
     };
