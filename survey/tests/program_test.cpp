@@ -441,3 +441,20 @@ TEST(SurveyProgram, ClosingTheWindowOnTheAboutBoxEndsTheProgram) {
     for (const char* script : {"close\n", "key Alt+w\nclose\n"})
         EXPECT_TRUE(runSurvey(script, through).empty()) << script;
 }
+
+TEST(SurveyProgram, TheGreyedBackButtonsAreOutOfTheTabOrderFromTheFirstSurveyOn) {
+    // At question 1 Down moves the focus from the middle answer over 4 and 5
+    // past the greyed Beginning and Previous to Next, then round to 1.
+    const std::string fourDowns = keys("Down", 4);
+    const auto log = runSurvey(keys("Alt+s") + keys("Enter") + fourDowns + //
+                               keys("F12") +                               // [0] the first survey
+                               keys("Alt+n") + keys("y") + keys("Enter") + fourDowns + //
+                               keys("F12") + // [1] the second survey
+                               keys("Alt+x") + keys("y"));
+    ASSERT_EQ(log.size(), 2u);
+    for (const Checkpoint& c : log) {
+        EXPECT_EQ(c.position, 1);
+        EXPECT_FALSE(c.enabled.at(kCmPrevious));
+        EXPECT_EQ(c.focusedAnswer, 1);
+    }
+}

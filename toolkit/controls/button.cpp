@@ -36,7 +36,23 @@ void Button::whilePressed() {}
 
 void Button::setState(std::uint16_t mask, bool enable, bool draw) {
     View::setState(mask, enable, draw);
+    // A button whose window was not on the screen missed the broadcasts of
+    // its command: it takes its place in the tab order from the command set
+    // when it is shown.
+    if ((mask & sf::visible) && enable) followCommand();
     if (draw && (mask & (sf::selected | sf::focused))) drawView();
+}
+
+void Button::followCommand() {
+    if (commandEnabled(command))
+        options |= of::selectable;
+    else
+        leaveTabOrder();
+}
+
+void Button::leaveTabOrder() {
+    options &= static_cast<std::uint16_t>(~of::selectable);
+    if ((state & sf::selected) && owner) owner->selectNext(true);
 }
 
 void Button::draw() {
@@ -153,8 +169,7 @@ void Button::handleEvent(Event& event) {
     case ev::broadcast:
         if (event.infoWord() != command) return;
         if (event.command == cm::commandDisabled) {
-            options &= static_cast<std::uint16_t>(~of::selectable);
-            if ((state & sf::selected) && owner) owner->selectNext(true);
+            leaveTabOrder();
             drawView();
         } else if (event.command == cm::commandEnabled) {
             options |= of::selectable;

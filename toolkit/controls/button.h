@@ -50,6 +50,10 @@ class Button : public View {
     int font = 0;
 
   private:
+    // Selectable exactly while the command is enabled.
+    void followCommand();
+    // Not selectable; the focus moves on when it was here.
+    void leaveTabOrder();
     bool keyPresses(const Event& event);
     void trackMouse(Event& event);
     void pressByKeyboard(Event& event);

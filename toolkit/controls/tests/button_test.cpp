@@ -259,6 +259,40 @@ TEST_F(ButtonTest, ADisabledCommandGreysTheButtonAndMovesTheFocusOn) {
     EXPECT_EQ(commandNumbers(queuedCommands()), std::vector<std::uint16_t>{600});
 }
 
+TEST_F(ButtonTest, ButtonsTakeTheirPlaceInTheTabOrderWhenShown) {
+    // The commands change while the window is off the screen, where the
+    // broadcasts do not reach its buttons.
+    WindowScene s;
+    auto* first = s.add(new Button({10, 10}, {80, 32}, 11, "~F~irst", 601, kButtonColours));
+    auto* greyed = s.add(new Button({10, 50}, {80, 32}, 11, "~G~reyed", 600, kButtonColours));
+    s.app.disableCommand(602);
+    auto* later = s.add(new Button({10, 90}, {80, 32}, 11, "~L~ater", 602, kButtonColours));
+    auto* last = s.add(new Button({10, 130}, {80, 32}, 11, "~N~ext", 603, kButtonColours));
+    s.app.disableCommand(600);
+    s.app.enableCommand(602);
+    s.show();
+    EXPECT_FALSE(greyed->options & of::selectable);
+    EXPECT_TRUE(later->options & of::selectable);
+    ASSERT_EQ(s.w->client->current, last);
+    std::vector<View*> visited;
+    for (int i = 0; i < 4; ++i) {
+        Event tab = keyEvent(kb::tab);
+        s.app.handleEvent(tab);
+        visited.push_back(s.w->client->current);
+    }
+    EXPECT_EQ(visited, (std::vector<View*>{first, later, last, first}));
+
+    // The focused button greyed before it is shown hands the focus on.
+    WindowScene t;
+    auto* other = t.add(new Button({10, 10}, {80, 32}, 11, "~O~ther", 611, kButtonColours));
+    auto* focused = t.add(new Button({10, 50}, {80, 32}, 11, "~F~ocused", 610, kButtonColours));
+    ASSERT_EQ(t.w->client->current, focused);
+    t.app.disableCommand(610);
+    t.show();
+    EXPECT_EQ(t.w->client->current, other);
+    EXPECT_EQ(textOn(screen(), "Focused").ink, 10u);
+}
+
 TEST_F(ButtonTest, MouseTrackingFollowsThePointer) {
     struct Case {
         const char* script;
