@@ -161,9 +161,9 @@ GalleryApp::GalleryApp() {
         openWindow("Toolkit gallery", {30, 0}, {360, 210}, introLines("Last dialog: none"));
     resultPanel_ = dynamic_cast<TextPanel*>(intro->client->last);
     if (resultPanel_) resultPanel_->watcher = &resultPanel_;
-    openWindow(
-        "Second window", {250, 190}, {340, 180},
-        {"Drag the title bar to move.", "Double click it to zoom.", "Drag the corner to resize."});
+    openWindow("Second window", {250, 190}, {340, 180},
+               {"Drag the title bar to move.", "Its box at the right zooms.",
+                "Drag the corner to resize."});
 }
 
 GalleryApp::~GalleryApp() {

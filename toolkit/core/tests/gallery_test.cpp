@@ -26,8 +26,11 @@ wait 100
 snap mouse.png
 dblclick 320 141
 wait 100
+snap title-double-click.png
+click 477 139
+wait 100
 snap zoomed.png
-dblclick 320 40
+click 624 47
 wait 100
 snap unzoomed.png
 click 166 138
@@ -46,12 +49,18 @@ key Alt+x
     ASSERT_TRUE(mouse);
     EXPECT_EQ(mouse->x, keyboard->x - 100);
     EXPECT_EQ(mouse->y, keyboard->y - 99);
-    // Zoomed to the whole desktop, below the menu bar: the title centred in
-    // a bar across the top.
+    // A double click on the title leaves the window as it is; its zoom box,
+    // 470..484 x 132..146, zooms it to the whole desktop below the menu bar,
+    // the title centred in the bar across the top: its middle on column
+    // 31 + 578 / 2 (the bar's columns 31..609 between the boxes).
+    auto doubleClicked = run.find("title-double-click.png", "Second window");
+    ASSERT_TRUE(doubleClicked);
+    EXPECT_EQ(doubleClicked->x, mouse->x);
+    EXPECT_EQ(doubleClicked->y, mouse->y);
     auto zoomed = run.find("zoomed.png", "Second window");
     ASSERT_TRUE(zoomed);
     EXPECT_EQ(zoomed->y, 30 + 11);
-    EXPECT_NEAR(zoomed->x + 13 * 4, 320, 8);
+    EXPECT_EQ(zoomed->x, 320 - 13 * 8 / 2);
     EXPECT_FALSE(run.find("zoomed.png", "Toolkit gallery")); // covered
     auto back = run.find("unzoomed.png", "Second window");
     ASSERT_TRUE(back);
