@@ -23,7 +23,7 @@ help:
 	@echo "make fuzz           run each fuzz target SECONDS seconds (default 60; clang)"
 	@echo "make soak           run random scripts through the programs for SECONDS seconds"
 	@echo "make setup-windows  build setup.exe, 64-bit and 32-bit"
-	@echo "make deb           build the Debian package and check it with lintian"
+	@echo "make deb            build the Debian package and check it with lintian"
 	@echo "make bootstrap      install the Debian packages the build needs"
 	@echo "make clean          remove every build directory"
 
