@@ -318,8 +318,8 @@ WorldOfWorkDialog::WorldOfWorkDialog(const RegionFlags& regions, CommandRequest 
 
     addLabel(*this, {149, 0}, {34, 16}, 5, kDialogColour, "DATA", 0);
     addLabel(*this, {145, 314}, {42, 16}, 5, kDialogColour, "IDEAS", 0);
-    const int top = (kLargeHeight - 16 * 6 - 97) / 2;
-    auto column = [this, top](int x, std::string_view word) {
+    constexpr int top = (kLargeHeight - 16 * 6 - 97) / 2;
+    auto column = [this](int x, std::string_view word) {
         for (std::size_t i = 0; i < word.size(); ++i)
             addLabel(*this, {x, top + 16 * static_cast<int>(i)}, {10, 16}, 5, kDialogColour,
                      word.substr(i, 1), 0);
