@@ -67,6 +67,7 @@ void flushKeys() {
     Machine::Impl& m = current();
     m.pump();
     m.keyCount = 0;
+    m.typedCount = 0; // what was typed ahead is in the buffer as far as the program knows
 }
 
 void setTypematic(int, int) {}

@@ -205,6 +205,7 @@ void Machine::Impl::pump() {
     const std::uint64_t pollNow = nowUs();
     if (virtualClock || lastPollUs == 0 || pollNow - lastPollUs >= 2000) {
         lastPollUs = pollNow;
+        ++hostPolls;
         backend->poll(*this);
     }
     runTicks();
@@ -219,6 +220,7 @@ void Machine::Impl::pump() {
 void Machine::Impl::idleWait() {
     if (nested()) return;
     pump();
+    if (passTypedKeys()) return;
     if (scriptActive && scriptStep()) return;
     const std::uint64_t now = nowUs();
     std::uint64_t until = timeOfTick(currentTick() + 1);
@@ -300,8 +302,23 @@ void Machine::Impl::scriptEnded() {
 // ================================================================ HostInput
 
 void Machine::Impl::key(std::uint16_t code) {
-    pushKey(code);
+    // As full as the BIOS buffer would be: a key more is lost, as there.
+    if (typedCount < 15) {
+        typedAhead[(typedHead + typedCount) % typedAhead.size()] = {code, hostPolls};
+        ++typedCount;
+    }
     ++inputSerial;
+}
+
+bool Machine::Impl::passTypedKeys() {
+    if (typedCount == 0 || keyCount > 0) return false;
+    const std::uint64_t batch = typedAhead[typedHead].batch;
+    while (typedCount > 0 && typedAhead[typedHead].batch == batch) {
+        pushKey(typedAhead[typedHead].code);
+        typedHead = (typedHead + 1) % static_cast<int>(typedAhead.size());
+        --typedCount;
+    }
+    return true;
 }
 
 void Machine::Impl::mouseMoved(int x, int y) {

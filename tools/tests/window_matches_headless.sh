@@ -3,10 +3,14 @@
 # twice, once headless through a script and once in an SDL window under
 # Xvfb through xdotool; the window's pixels must equal the headless snapshot.
 #
-#   window_matches_headless.sh PCDEMO WORKDIR
+# Then keys typed faster than the survey takes them are answered at the pace
+# of the same keys in a script: QUINTAV's click times in the sound log match.
+#
+#   window_matches_headless.sh PCDEMO QUINTAV WORKDIR
 set -euo pipefail
 demo=$1
-work=$2
+quintav=$2
+work=$3
 mkdir -p "$work"
 cd "$work"
 
@@ -86,3 +90,46 @@ if [[ $diff != 0 ]]; then
   exit 1
 fi
 echo "window and headless snapshot are identical"
+
+# A burst of ten answers typed 40 ms apart, after the about box (Enter) and
+# the Survey Options (Enter).
+printf 'wait 3000\nkey Enter\nwait 500\nkey Enter\nwait 500\ntype 1111111111\nwait 4000\n' \
+  > burst.script
+rm -f headless.sound window.sound
+status=0
+PC_VIDEO=headless PC_SCRIPT=burst.script PC_SOUND_LOG=headless.sound "$quintav" || status=$?
+[[ $status -eq 124 ]] || { echo "FAIL: headless QUINTAV ended with status $status"; exit 1; }
+PC_VIDEO=sdl PC_SCALE=1 SDL_AUDIODRIVER=dummy PC_SOUND_LOG=window.sound "$quintav" &
+demo_pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quintavera$' | head -n 1)
+[[ -n "$wid" ]] || { echo "FAIL: no Quintavera window"; exit 1; }
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+sleep 3
+xdotool key --window "$wid" Return
+sleep 0.5
+xdotool key --window "$wid" Return
+sleep 0.5
+xdotool type --window "$wid" --delay 40 1111111111
+sleep 5
+kill -TERM "$demo_pid"
+wait "$demo_pid" || true
+demo_pid=
+# The gaps between clicks, in ms.
+gaps() { awk 'NR > 1 { printf "%d ", $1 - last } { last = $1 }' "$1"; }
+headless_gaps=$(gaps headless.sound)
+window_gaps=$(gaps window.sound)
+read -r -a h <<<"$headless_gaps"
+read -r -a w <<<"$window_gaps"
+if [[ ${#h[@]} -ne 9 || ${#w[@]} -ne 9 ]]; then
+  echo "FAIL: ten clicks expected; headless gaps: $headless_gaps; window gaps: $window_gaps"
+  exit 1
+fi
+# Two ticks of slack for the real clock of a loaded machine.
+for i in "${!h[@]}"; do
+  d=$(( w[i] - h[i] ))
+  if (( d < -110 || d > 110 )); then
+    echo "FAIL: uneven pace in the window: gaps $window_gaps, headless $headless_gaps (ms)"
+    exit 1
+  fi
+done
+echo "the window answers a burst at the headless pace: $window_gaps (ms)"
