@@ -86,7 +86,10 @@ class WebBackend final : public Backend {
         if (timeoutMs > 0) pcWebWait(timeoutMs);
     }
 
-    void tone(unsigned hz) override { pcWebTone(hz); }
+    // The page plays a tone as it comes; the queue's minimum length is the
+    // program's own timing here.
+    void toneBegin(unsigned hz) override { pcWebTone(hz); }
+    void toneEnd(std::uint64_t) override { pcWebTone(0); }
 
     // A page cannot move the pointer; the driver's position is its own.
     void warpMouse(int, int) override {}
@@ -168,7 +171,7 @@ std::unique_ptr<Backend> makeSdlBackend(const Settings&) {
     return std::make_unique<WebBackend>();
 }
 
-bool sdlDisplayAvailable() {
+bool sdlDisplayAvailable(std::string*) {
     return true;
 }
 
