@@ -115,12 +115,17 @@ void Button::trackMouse(Event& event) {
     applyClip();
     bool drawn = false;
     Event e;
+    TrackingLoop loop;
     do {
         if (pressed != drawn) {
             drawView();
             drawn = pressed;
         }
         getEvent(e);
+        if (closePending()) { // the window is closing: the press counts for nothing
+            pressed = false;
+            break;
+        }
         // Key and command events carry no position: the pointer's counts.
         const Point where =
             (e.what == ev::mouse || e.what == ev::nothing) ? e.where : pointerEvent().where;

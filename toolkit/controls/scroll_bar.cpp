@@ -220,6 +220,7 @@ bool ScrollBar::trackClick(Point where) {
     Point pointer = where;
     bool firstPass = true;
     Event e;
+    TrackingLoop loop;
     for (;;) {
         const bool inside = pointer.x >= area.x1 && pointer.x < area.x2 && pointer.y >= area.y1 &&
                             pointer.y < area.y2;
@@ -229,9 +230,10 @@ bool ScrollBar::trackClick(Point where) {
         getEvent(e);
         // One step at once, then a pause of repeatDelay whole ticks before
         // the repeat starts.
-        while (firstPass && !released(e) && pc::ticks() <= deadline)
+        while (firstPass && !released(e) && !closePending() && pc::ticks() <= deadline)
             getEvent(e);
         firstPass = false;
+        if (closePending()) break; // the window is closing: no more steps
         if (hasPosition(e)) pointer = e.where;
         if (released(e)) break;
     }
@@ -261,8 +263,14 @@ bool ScrollBar::dragThumb(int, int y, int grab) {
     flipOutline(gx, outlineY - grab);
     bool shown = true;
     Event e;
+    TrackingLoop loop;
     do {
         getEvent(e);
+        if (closePending()) { // the window is closing: as a release outside
+            if (shown) flipOutline(gx, outlineY - grab);
+            shown = false;
+            break;
+        }
         if (!hasPosition(e)) continue;
         if (containsPoint(e.where)) {
             if (!shown || e.where.y != outlineY) {

@@ -120,7 +120,11 @@ Application::~Application() {
 void Application::noticeCloseRequest() {
     // The host window's close button asks the program to quit, as its own
     // Exit command would.
-    if (!pc::closeRequested()) return;
+    // A tracking loop leaves it for after its end; and it waits behind the
+    // events that came before it, so that a press made just before it,
+    // which may start a tracking loop, cannot find it already queued as
+    // events that loop would eat.
+    if (TrackingLoop::running() || eventQueue().count() > 0 || !pc::closeRequested()) return;
     pc::clearCloseRequest();
     // A dialog being run takes no quit: it is cancelled first, and the quit
     // reaches the loop that ran it.
@@ -142,8 +146,17 @@ void Application::idleAndWait() {
     pc::idle(); // until input arrives or the next tick is due
 }
 
+// A tracking loop with a close waiting is to end: it gets an empty event at
+// once, without waiting for input (even reading the pointer waits).
+bool Application::closeEndsTracking(Event& event) {
+    if (!TrackingLoop::running() || !closePending()) return false;
+    event = Event{};
+    return true;
+}
+
 void Application::getEvent(Event& event) {
     noticeCloseRequest();
+    if (closeEndsTracking(event)) return;
     if (eventQueue().take(event)) {
         if (event.what == ev::key) convertHotKey(event);
         return;
@@ -154,6 +167,7 @@ void Application::getEvent(Event& event) {
 
 void Application::getEventOfKind(Event& event, std::uint16_t what) {
     noticeCloseRequest();
+    if (closeEndsTracking(event)) return;
     if (eventQueue().takeOfKind(event, what)) {
         if (event.what == ev::key) convertHotKey(event);
         return;

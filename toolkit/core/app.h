@@ -85,6 +85,7 @@ class Application : public Group {
 
   private:
     void convertHotKey(Event& event);
+    bool closeEndsTracking(Event& event);
     void idleAndWait();
     void noticeCloseRequest();
 };

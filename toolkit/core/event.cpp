@@ -153,6 +153,24 @@ KeyboardCall::~KeyboardCall() {
     --gKeyboardCalls;
 }
 
+namespace {
+int gTrackingLoops = 0;
+} // namespace
+
+TrackingLoop::TrackingLoop() {
+    ++gTrackingLoops;
+}
+TrackingLoop::~TrackingLoop() {
+    --gTrackingLoops;
+}
+bool TrackingLoop::running() {
+    return gTrackingLoops > 0;
+}
+
+bool closePending() {
+    return pc::haveMachine() && pc::closeRequested();
+}
+
 void putEvent(const Event& event) {
     const std::uint32_t now = pc::ticks(); // before touching the queue: the clock may run the hooks
     eventQueue().put(event, now);
@@ -286,6 +304,7 @@ bool mouseFound() {
 void resetInput() {
     eventQueue().clear();
     gKeyboardCalls = 0;
+    gTrackingLoops = 0;
     gTickActive = false;
     gInstalled = false;
     gMouseFound = false;

@@ -180,6 +180,23 @@ class KeyboardCall {
     KeyboardCall& operator=(const KeyboardCall&) = delete;
 };
 
+// A loop that follows a press or a drag by fetching events itself. While
+// one runs, the host window's close request is not turned into events (the
+// loop would eat them): it stays pending, the loop sees it with
+// closePending() and ends as Esc would end it, and the application acts on
+// the request once the loop is over.
+class TrackingLoop {
+  public:
+    TrackingLoop();
+    ~TrackingLoop();
+    TrackingLoop(const TrackingLoop&) = delete;
+    TrackingLoop& operator=(const TrackingLoop&) = delete;
+    // Whether a tracking loop is running.
+    static bool running();
+};
+// Whether the host window asked to close and nobody has acted on it yet.
+bool closePending();
+
 // Forgets the queue, the pointer counter and the hooks' bookkeeping, without
 // calling the platform (for a fresh machine in tests).
 void resetInput();

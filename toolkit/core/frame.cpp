@@ -173,9 +173,15 @@ bool Frame::trackBox(Box box) {
     };
     bool inside = true, drawn = false;
     Event e;
+    TrackingLoop loop;
     for (;;) {
         if (inside != drawn) drawBox(inside);
         getEventOfKind(e, ev::mouse);
+        if (closePending()) { // the window is closing: the press counts for nothing
+            drawn = inside;
+            inside = false;
+            break;
+        }
         const Point p = makeLocal(pointerEvent().where);
         drawn = inside;
         inside = box == Box::close ? hitCloseBox(p.x, p.y) : hitZoomBox(p.x, p.y);

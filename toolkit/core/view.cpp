@@ -136,6 +136,7 @@ void View::dragView(Event& event, std::uint16_t mode) {
 void View::dragByMouse(Event& event, std::uint16_t mode) {
     if (!(pc::mouseState().buttons & mb::left)) return;
     const Point startOrigin = origin, startSize = size;
+    bool cancelled = false;
     setState(sf::keyDrag, false, false);
     setState(sf::dragging, true, true);
     drawView();
@@ -155,6 +156,7 @@ void View::dragByMouse(Event& event, std::uint16_t mode) {
 
         Point last = event.where, pointer = event.where;
         Event e;
+        TrackingLoop loop;
         for (;;) {
             if (pointer != last && owner->containsPoint(pointer)) {
                 drawView();
@@ -167,6 +169,10 @@ void View::dragByMouse(Event& event, std::uint16_t mode) {
                 last = pointer;
             }
             getEvent(e);
+            if (closePending()) {
+                cancelled = true;
+                break;
+            }
             const pc::MouseState m = pc::mouseState();
             pointer = {m.x, m.y};
             if (e.what == ev::mouse && (e.condition & mb::leftReleased)) break;
@@ -176,6 +182,11 @@ void View::dragByMouse(Event& event, std::uint16_t mode) {
         pc::mouseSetRangeY(0, screenMaxY);
     }
     drawView(); // erases the outline
+    // The window is closing: the drag goes back, as the keyboard's Esc does.
+    if (cancelled) {
+        userMoveTo(startOrigin.x, startOrigin.y);
+        userSetSize(startSize.x, startSize.y);
+    }
     setState(sf::dragging, false, true);
     if (origin != startOrigin || size != startSize) owner->drawView();
 }
@@ -189,8 +200,14 @@ void View::dragByKeyboard(std::uint16_t mode) {
     setState(sf::dragging, true, true);
     drawView();
     Event e;
+    TrackingLoop loop;
+    bool cancelled = false;
     for (;;) {
         getEvent(e);
+        if (closePending()) { // the window is closing: as Esc
+            cancelled = true;
+            break;
+        }
         if (e.what == ev::nothing) continue;
         drawView();
         if (e.what == ev::key) {
@@ -231,7 +248,7 @@ void View::dragByKeyboard(std::uint16_t mode) {
         if (e.what == ev::key && (e.keyCode == kb::esc || e.keyCode == kb::enter)) break;
     }
     drawView(); // erases the outline
-    if (e.keyCode == kb::esc) {
+    if (cancelled || (e.what == ev::key && e.keyCode == kb::esc)) {
         userMoveTo(startOrigin.x, startOrigin.y);
         userSetSize(startSize.x, startSize.y);
     }

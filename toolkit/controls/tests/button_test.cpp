@@ -327,6 +327,19 @@ TEST_F(ButtonTest, MouseTrackingFollowsThePointer) {
     }
 }
 
+TEST_F(ButtonTest, AWindowCloseWhileTheButtonIsHeldPressesNothing) {
+    useScript("down 150 150\nwait 100\nclose\n");
+    WindowScene s;
+    auto* b = s.add(new LoggingButton({10, 10}, {80, 32}, 11, "~P~ush", 700, kButtonColours));
+    s.show();
+    b->pressedAt.clear();
+    EXPECT_EQ(s.run(), Application::quitResult);
+    EXPECT_EQ(b->pressedAt, (std::vector<bool>{true, false})); // drawn released again
+    const auto cmds = s.commands();
+    EXPECT_EQ(std::count(cmds.begin(), cmds.end(), 700), 0);
+    EXPECT_FALSE(pc::closeRequested());
+}
+
 TEST_F(ButtonTest, AKeyboardPressFlashesThePressedLook) {
     WindowScene s;
     auto* b = s.add(new LoggingButton({10, 10}, {80, 32}, 11, "~P~ush", 700, kButtonColours));

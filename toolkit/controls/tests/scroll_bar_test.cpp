@@ -302,6 +302,34 @@ TEST_F(ScrollBarTest, TheEdgesOfTheAreasAPressSteps) {
     }
 }
 
+TEST_F(ScrollBarTest, AWindowCloseEndsAHeldPressOrADrag) {
+    // The loops that follow a press end at the host window's close, which
+    // the application then acts on: it quits.
+    const struct {
+        const char* script;
+        int value; // from 50, steps 2 and 10
+    } cases[] = {
+        {"down 606 255\nclose\n", 52},               // an arrow, in its pause
+        {"down 606 255\nwait 700\nclose\n", 58},     // an arrow, repeating: ticks 0, 10, 11, 12
+        {"down 606 200\nwait 100\nclose\n", 60},     // the page area
+        {"down 605 140\nmove 605 200\nclose\n", 50}, // the thumb: the drag goes back
+    };
+    for (const auto& c : cases) {
+        useScript(c.script);
+        Scene s(100);
+        s.bar->value = 50;
+        s.bar->drawView();
+        const auto before = screen();
+        s.run(); // ends with the quit, not with a script that ran out
+        EXPECT_EQ(s.bar->value, c.value) << c.script;
+        EXPECT_FALSE(pc::closeRequested()) << c.script;
+        // No pressed arrow or thumb outline is left behind.
+        s.bar->value = 50;
+        s.bar->drawView();
+        EXPECT_EQ(screen().pixels, before.pixels) << c.script;
+    }
+}
+
 TEST_F(ScrollBarTest, PressesThatDoNothing) {
     {
         // Between the arrows of a bar too short for a thumb.

@@ -178,6 +178,36 @@ TEST_F(WindowTest, ACloseBoxPressWhoseReleaseWasLostEndsWithTheButtonUp) {
     EXPECT_EQ(eventQueue().count(), EventQueue::capacity); // the keys stay
 }
 
+TEST_F(WindowTest, AWindowCloseDuringAPressOrADragIsKeptUntilItEnds) {
+    // The close request waits for the loop that follows the press or drag,
+    // which ends as Esc would end it; then the application quits. (A close
+    // lost in the loop would leave it waiting for a script that has ended.)
+    const char* scripts[] = {
+        "key F6\nkey Right 3\nkey Shift+Down\nclose\n", // keyboard move and resize
+        "down 250 115\nmove 270 125\nclose\n",          // dragging the title bar
+        "down 396 296\nmove 426 316\nclose\n",          // dragging the resize corner
+        "down 116 117\nclose\n",                        // holding the close box
+        "down 384 117\nclose\n",                        // holding the zoom box
+        "click 250 115\ndown 250 115\nclose\n",         // a double click held on the title
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        useScript(script);
+        Scene s;
+        const auto before = screen();
+        EXPECT_EQ(s.run(), Application::quitResult) << script;
+        EXPECT_TRUE(s.windowAlive()) << script;
+        EXPECT_EQ(s.w->getBounds(), Rect(100, 100, 399, 299)) << script;
+        EXPECT_FALSE(s.w->state & (sf::dragging | sf::zoomed)) << script;
+        EXPECT_EQ(s.desk->draws, 0) << script;
+        EXPECT_EQ(screen().pixels, before.pixels) << script; // no outline, no pressed box
+        EXPECT_FALSE(pc::closeRequested()) << script;        // acted on
+        int rx = 0, ry = 0;
+        pc::mouseGetRatio(rx, ry);
+        EXPECT_EQ(rx, 8) << script;
+    }
+}
+
 TEST_F(WindowTest, ZoomTwiceReturnsAndResizingClearsZoomed) {
     Scene s;
     s.w->zoom();
