@@ -140,9 +140,11 @@ ProfileDialog::ProfileDialog(const ProfileBars& bars, CommandRequest request)
     // The chart's inside is 376 pixels: four columns of 94.
     constexpr int kColumn = (380 - 4) / 4;
     for (int j = 0; j < 5; ++j) {
-        // The first words have no descenders: the second line may overlap them.
-        addLabel(*this, {176 + kColumn * j, 300}, {kColumn, 16}, 5, kDialogColour, kScale[j][0], 0);
-        addLabel(*this, {176 + kColumn * j, 312}, {kColumn, 16}, 5, kDialogColour, kScale[j][1], 0);
+        // 14 rows, centred on row 6, show the 16-row cells' rows 1 to 14:
+        // all their ink. The second line overlaps only the first's rows 13
+        // and 14, below its comma, as the first words have no descenders.
+        addLabel(*this, {176 + kColumn * j, 300}, {kColumn, 14}, 5, kDialogColour, kScale[j][0], 0);
+        addLabel(*this, {176 + kColumn * j, 312}, {kColumn, 14}, 5, kDialogColour, kScale[j][1], 0);
     }
     for (int j = 0; j < 3; ++j)
         insert(new BevelledTextView({294 + kColumn * j, 12}, {2, 286}, 5, 13, 13, 13, "", 2, 2, 0));

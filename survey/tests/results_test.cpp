@@ -214,7 +214,7 @@ TEST_F(Drawing, MapLettersStandInTheirFamiliesSectors) {
         // Centred both ways on its point, in the 8-pixel font.
         auto found = findText(
             pic, std::string(1, familyLetters[f]), 8,
-            {centre.x + p.dx - 4, centre.y + p.dy - 4, centre.x + p.dx + 3, centre.y + p.dy + 3});
+            {centre.x + p.dx - 4, centre.y + p.dy - 3, centre.x + p.dx + 3, centre.y + p.dy + 4});
         ASSERT_TRUE(found) << familyLetters[f];
         EXPECT_EQ(found->ink, 1u);
         EXPECT_EQ(sectorOf(p.dx, p.dy), careerFamilyRegion[f]) << familyLetters[f];
@@ -332,7 +332,8 @@ TEST(ResultsScreens, TheFourScreensShowTheSurveysResults) {
                 auto found = findText(line ? secondLine : firstLine, word, 16,
                                       {x, scaleY - 1, x + 93, scaleY + 28});
                 ASSERT_TRUE(found) << c.what << ": " << word;
-                // One pixel in; the 16-pixel font centred on row 7 of the label.
+                // One pixel in; the 16-pixel font centred on row 6 of the
+                // 14-row label, its blank first and last rows outside.
                 EXPECT_EQ(found->x, x + 1) << word;
                 EXPECT_EQ(found->y, scaleY - 1 + 12 * line) << word;
             }
@@ -379,8 +380,7 @@ TEST(ResultsScreens, TheFourScreensShowTheSurveysResults) {
         EXPECT_TRUE(map.shows("The World-Of-Work Map")) << c.what;
         EXPECT_TRUE(map.shows("CAREER FAMILIES"));
         // The legend: six cluster headings, each family's letter and name
-        // at 9-pixel steps (the labels' 8-pixel font loses its top row to
-        // the labels' vertical centring, so the finder is not asked).
+        // at 9-pixel steps.
         const kvl::Point legend{kLargeClient.x + 335, kLargeClient.y};
         EXPECT_TRUE(hasLabel(map, {legend.x, legend.y + 25}, "   BUSINESS SALES AND MANAGEMENT"));
         EXPECT_TRUE(hasLabel(map, {legend.x, legend.y + 34}, "A "));
@@ -388,6 +388,26 @@ TEST(ResultsScreens, TheFourScreensShowTheSurveysResults) {
         EXPECT_TRUE(hasLabel(map, {legend.x, legend.y + 70}, "        BUSINESS OPERATIONS"));
         EXPECT_TRUE(hasLabel(map, {legend.x, legend.y + 313}, "Y "));
         EXPECT_TRUE(hasLabel(map, {legend.x + 16, legend.y + 313}, "Law Enforcement & Security"));
+        // The 8-pixel labels are as high as their font: every glyph row
+        // shows, the first on the label's first row.
+        const struct {
+            kvl::Point at;
+            const char* text;
+        } smallRows[] = {
+            {{legend.x + 16, legend.y + 34}, "Promotion & Direct Sales"},
+            {{legend.x + 16, legend.y + 313}, "Law Enforcement & Security"},
+            {{kLargeClient.x + 20, kLargeClient.y + 302}, "Profile areas"},
+            {{kLargeClient.x + 20, kLargeClient.y + 312}, "Involves both"},
+            {{kLargeClient.x + 20, kLargeClient.y + 320}, "people/things"},
+            {{kLargeClient.x + 20, kLargeClient.y + 338}, "data/ideas"},
+        };
+        for (const auto& row : smallRows) {
+            auto found = findText(map.screen, row.text, 8,
+                                  {row.at.x, row.at.y, row.at.x + 289, row.at.y + 7});
+            ASSERT_TRUE(found) << c.what << ": " << row.text;
+            EXPECT_EQ(found->x, row.at.x + 1) << row.text;
+            EXPECT_EQ(found->y, row.at.y) << row.text;
+        }
         EXPECT_TRUE(hasLabel(map, {kLargeClient.x, kLargeClient.y + 111}, "P"));
         EXPECT_TRUE(hasLabel(map, {kLargeClient.x + 320, kLargeClient.y + 191}, "S"));
         EXPECT_TRUE(map.shows("DATA"));

@@ -140,8 +140,12 @@ void gfxSetDac(int first, int count, const std::uint8_t* rgb);
 // With n characters and font height h, the text's cells are 8n x h:
 // x: -1 leftmost pixel at the cursor, 0 leftmost at x - 4n (centred),
 //    1 rightmost pixel at the cursor (leftmost x - 8n + 1);
-// y: -1 bottom row on the cursor (top y - h + 1), 0 top at y - h / 2
-//    (rows y - 8 .. y + 7 for h = 16), 1 top row on the cursor.
+// y: -1 bottom row on the cursor (top y - h + 1), 0 bottom row h / 2 below
+//    the cursor (rows y - 7 .. y + 8 for h = 16), 1 top row on the cursor.
+//    Centred, the cell's middle lies half a row below the cursor: a label
+//    centres its text on row (height - 1) >> 1, which for an even height is
+//    the upper of the two middle rows, so an 8-row font fills an 8-row
+//    label from its first row to its last.
 // Other values count as their sign.
 void gfxJustify(int x, int y);
 // Characters are code page 437 codes (the byte's value). The cursor moves

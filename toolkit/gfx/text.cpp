@@ -18,7 +18,7 @@ void gfxPrint(const char* text, int n) {
     const Surface s = activeSurface();
     const int width = 8 * n;
     const int left = st.justX < 0 ? st.x : st.justX == 0 ? st.x - width / 2 : st.x - width + 1;
-    const int top = st.justY < 0 ? st.y - h + 1 : st.justY == 0 ? st.y - h / 2 : st.y;
+    const int top = st.justY < 0 ? st.y - h + 1 : st.justY == 0 ? st.y - h / 2 + 1 : st.y;
     st.x += width;
     if (!s.pixels || !font) return;
     const int r0 = std::max(0, -top), r1 = std::min(h - 1, s.height - 1 - top);

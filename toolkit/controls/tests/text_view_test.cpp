@@ -33,23 +33,29 @@ TEST_F(TextViewTest, LeftAndCentredLabels) {
                                        "Error",
                                        0));
     auto* small = s.add(new TextView({101, 150}, {200, 9}, 4, 11, "Eight", 8));
+    // As high as its font: every row of the glyphs shows, the first on the
+    // label's first row.
+    s.add(new TextView({101, 170}, {200, 8}, 4, 11, "Profile", 8));
     s.app.drawView();
     const auto pic = screen();
-    // Left: one pixel in, vertically centred: rows 12 - 8 .. 12 + 7 of the view.
+    // Left: one pixel in, vertically centred: rows 12 - 7 .. 12 + 8 of the view.
     auto l = findText(pic, "Left", 16);
     ASSERT_TRUE(l);
     EXPECT_EQ(l->x, 102);
-    EXPECT_EQ(l->y, 54);
+    EXPECT_EQ(l->y, 55);
     EXPECT_EQ(l->ink, 1u);
     // Centred on x + (W + 1) / 2 = 101 + 100, without the marker.
     auto c = findText(pic, "Error", 16);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->x, 201 - 20);
-    EXPECT_EQ(c->y, 104);
+    EXPECT_EQ(c->y, 105);
     EXPECT_FALSE(findText(pic, "\x03", 16, {101, 100, 300, 124}));
     auto e = findText(pic, "Eight", 8);
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->y, 150);
+    EXPECT_EQ(e->y, 151);
+    auto full = findText(pic, "Profile", 8, {101, 170, 300, 177});
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->y, 170);
     EXPECT_EQ(gfxGetFontHeight(), 16); // the font is put back
     EXPECT_EQ(pic.at(290, 60), 11u);   // the rest is the background
     EXPECT_EQ(pic.at(100, 60), 7u);    // and nothing outside the view

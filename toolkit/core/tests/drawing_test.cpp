@@ -99,7 +99,7 @@ TEST_F(DrawingTest, ActiveFrame) {
     auto title = pc::testkit::findText(pic, "Moving", 16);
     ASSERT_TRUE(title);
     EXPECT_EQ(title->x, 226);
-    EXPECT_EQ(title->y, 111);
+    EXPECT_EQ(title->y, 112);
     EXPECT_EQ(title->ink, 15u);
     // Close box released: the square, raised bevel; zoom box: the small up triangle.
     EXPECT_EQ(pic.at(116, 117), 0u);

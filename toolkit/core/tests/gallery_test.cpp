@@ -59,7 +59,7 @@ key Alt+x
     EXPECT_EQ(doubleClicked->y, mouse->y);
     auto zoomed = run.find("zoomed.png", "Second window");
     ASSERT_TRUE(zoomed);
-    EXPECT_EQ(zoomed->y, 30 + 11);
+    EXPECT_EQ(zoomed->y, 30 + 12);
     EXPECT_EQ(zoomed->x, 320 - 13 * 8 / 2);
     EXPECT_FALSE(run.find("zoomed.png", "Toolkit gallery")); // covered
     auto back = run.find("unzoomed.png", "Second window");

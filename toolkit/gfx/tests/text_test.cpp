@@ -42,7 +42,7 @@ TEST_F(GfxTest, JustifiedTextInEachFontHeight) {
                 gfxMove(200, 100);
                 gfxPrint("Ab#", 3);
                 const int left = jx < 0 ? 200 : jx == 0 ? 200 - 12 : 200 - 24 + 1;
-                const int top = jy < 0 ? 100 - h + 1 : jy == 0 ? 100 - h / 2 : 100;
+                const int top = jy < 0 ? 100 - h + 1 : jy == 0 ? 100 - h / 2 + 1 : 100;
                 EXPECT_EQ(textMismatches("Ab#", h, left, top), 0)
                     << "height " << h << " justify " << jx << "," << jy;
                 const auto found = pc::testkit::findText(pc::testkit::pagePicture(0), "Ab#", h,
