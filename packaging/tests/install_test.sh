@@ -19,6 +19,7 @@ DESTDIR=$root cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2
 
 expected="bin/globrain
 bin/quintav
+lib/quintavera/pc_sdl.so
 share/applications/org.quintavera.globrain.desktop
 share/applications/org.quintavera.quintav.desktop
 share/doc/quintavera/changelog.gz

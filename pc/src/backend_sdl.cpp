@@ -456,16 +456,20 @@ class SdlBackend final : public Backend {
 
 } // namespace
 
-std::unique_ptr<Backend> makeSdlBackend(const Settings& settings) {
-    return std::make_unique<SdlBackend>(settings);
+} // namespace pc
+
+// The module's entry points, found by backend_sdl_loader.cpp.
+extern "C" {
+
+pc::Backend* pcSdlMakeBackend(const pc::Settings* settings) {
+    return new pc::SdlBackend(*settings);
 }
 
-bool sdlDisplayAvailable(std::string* why) {
+bool pcSdlDisplayAvailable(std::string* why) {
     // Stays initialised: the backend that follows reuses the connection.
-    setHints();
+    pc::setHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     if (why) *why = SDL_GetError();
     return false;
 }
-
-} // namespace pc
+}

@@ -1,0 +1,77 @@
+// The window backend lives in a module of its own (pc_sdl.so, beside the
+// programs), loaded at the first call: a headless run never loads SDL and
+// the dozens of libraries SDL brings.
+#include "pc/src/backend.h"
+
+#include <dlfcn.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace pc {
+namespace {
+
+using MakeBackend = Backend* (*)(const Settings*);
+using DisplayAvailable = bool (*)(std::string*);
+
+struct Module {
+    MakeBackend make = nullptr;
+    DisplayAvailable available = nullptr;
+    std::string error;
+};
+
+std::string executableDirectory() {
+    std::vector<char> path(4096);
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (n <= 0) return {};
+    std::string p(path.data(), static_cast<std::size_t>(n));
+    return p.substr(0, p.rfind('/'));
+}
+
+const Module& module() {
+    static const Module loaded = [] {
+        Module m;
+        // Beside the program (the build tree), where the installation puts
+        // it, then where this build puts it (the tests run from elsewhere).
+        const std::string here = executableDirectory();
+        const std::string places[] = {here + "/pc_sdl.so", here + "/" PC_SDL_INSTALLED,
+                                      PC_SDL_MODULE};
+        void* handle = nullptr;
+        for (const std::string& place : places) {
+            handle = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (handle) break;
+            if (m.error.empty()) m.error = dlerror();
+        }
+        if (!handle) return m;
+        m.make = reinterpret_cast<MakeBackend>(dlsym(handle, "pcSdlMakeBackend"));
+        m.available = reinterpret_cast<DisplayAvailable>(dlsym(handle, "pcSdlDisplayAvailable"));
+        if (!m.make || !m.available) {
+            m.error = "pc_sdl.so is not the window module";
+            m.make = nullptr;
+            m.available = nullptr;
+        } else {
+            m.error.clear();
+        }
+        return m; // never unloaded: its code runs until the end
+    }();
+    return loaded;
+}
+
+} // namespace
+
+std::unique_ptr<Backend> makeSdlBackend(const Settings& settings) {
+    const Module& m = module();
+    if (!m.make) return nullptr;
+    return std::unique_ptr<Backend>(m.make(&settings));
+}
+
+bool sdlDisplayAvailable(std::string* why) {
+    const Module& m = module();
+    if (!m.available) {
+        if (why) *why = "the window module cannot be loaded: " + m.error;
+        return false;
+    }
+    return m.available(why);
+}
+
+} // namespace pc
