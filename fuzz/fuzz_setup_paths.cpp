@@ -9,16 +9,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-// Drive A: and C: are two empty folders of a scratch directory, made once.
+// Drive A: and C: are two empty folders of a scratch directory, one per
+// user and kept for the next run: libFuzzer may end without running exit
+// handlers.
 const std::array<std::string, 26>& drives() {
     static const std::array<std::string, 26> map = [] {
         std::array<std::string, 26> d;
         std::string root =
-            (std::filesystem::temp_directory_path() / ("fuzz-setup-" + std::to_string(::getpid())))
+            (std::filesystem::temp_directory_path() / ("fuzz-setup-" + std::to_string(::getuid())))
                 .string();
         std::filesystem::create_directories(root + "/a/BIN");
         std::filesystem::create_directories(root + "/c/WINDOWS");
