@@ -327,6 +327,25 @@ TEST_F(ButtonTest, MouseTrackingFollowsThePointer) {
     }
 }
 
+TEST_F(ButtonTest, PressedTheTitleMovesTwoRightAndOneDown) {
+    // Released, "Push" is centred in the 80 x 32 button at (116, 143): from
+    // x = 116 + (81 - 32) / 2 = 140, its bottom on row 143 + 16 + 8 = 167.
+    WindowScene s;
+    auto* b = s.add(new Button({10, 10}, {80, 32}, 11, "Push", 700, kButtonColours));
+    s.show();
+    const pc::testkit::Region inside{116, 143, 195, 174};
+    const auto released = textOn(screen(), "Push", inside);
+    EXPECT_EQ(released.x, 140);
+    EXPECT_EQ(released.y, 152);
+    b->pressed = true;
+    b->drawView();
+    const auto pressed = textOn(screen(), "Push", inside);
+    EXPECT_EQ(pressed.x, 142);
+    EXPECT_EQ(pressed.y, 153);
+    // The bevel is sunken then: its top-left corner dark.
+    EXPECT_EQ(screen().at(118, 145), 10u);
+}
+
 TEST_F(ButtonTest, AWindowCloseWhileTheButtonIsHeldPressesNothing) {
     useScript("down 150 150\nwait 100\nclose\n");
     WindowScene s;

@@ -1,11 +1,14 @@
 // End to end through the gallery program: the menus with keys and the
 // mouse, the screen after closing them, the status line following the focus
 // and the highlight, and the buttons pressed every way there is.
+#include "pc/testing.h"
 #include "pc/testkit/testkit.h"
 #include "toolkit/core/tests/gallery_run.h"
+#include "toolkit/gallery/gallery.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using kvltest::GalleryRun;
@@ -16,12 +19,25 @@ namespace {
 
 const Region kStatus{0, 450, 639, 479};
 
+// Pixels that differ between two shots of the same screen (every pixel when
+// one of them is missing).
 int differingPixels(const Picture& a, const Picture& b) {
-    if (a.pixels.size() != b.pixels.size()) return -1;
+    if (a.pixels.size() != b.pixels.size()) {
+        ADD_FAILURE() << "pictures of different sizes";
+        return static_cast<int>(std::max(a.pixels.size(), b.pixels.size()));
+    }
     int n = 0;
     for (std::size_t i = 0; i < a.pixels.size(); ++i)
         n += a.pixels[i] != b.pixels[i];
     return n;
+}
+
+// The colour a palette index of the gallery shows as in its snapshots.
+std::uint32_t galleryRgb(int index) {
+    pc::testing::HeadlessMachine machine;
+    gfxSetMode(18);
+    gallery::loadPalette();
+    return pc::colourRgb(index);
 }
 
 } // namespace
@@ -81,9 +97,7 @@ key Alt+x
     EXPECT_TRUE(run.shows("dragged-back.png", "Greys out New window, in the menu and on its button",
                           kStatus));
     // Releasing over Lock chose it: the menus are closed, the rest as before.
-    const Picture closed = run.shot("mouse-closed.png");
-    EXPECT_GT(differingPixels(before, closed), -1);
-    EXPECT_EQ(differingPixels(before, closed), 0);
+    EXPECT_EQ(differingPixels(before, run.shot("mouse-closed.png")), 0);
     EXPECT_EQ(differingPixels(run.shot("buttons.png"), run.shot("buttons-after.png")), 0);
 }
 
@@ -126,12 +140,15 @@ key Alt+x
     auto newItem = pc::testkit::findText(locked, "New window", 16, {8, 30, 200, 140});
     auto dialogItem = pc::testkit::findText(locked, "ialog", 16, {8, 30, 200, 140});
     ASSERT_TRUE(newItem && dialogItem);
-    EXPECT_NE(newItem->ink, dialogItem->ink);
+    // Greyed means colour 10 of the gallery's palette, in the menu and on
+    // the button; the other items keep the text colour 0.
+    EXPECT_EQ(newItem->ink, galleryRgb(10));
+    EXPECT_EQ(dialogItem->ink, galleryRgb(0));
     EXPECT_FALSE(run.shows("locked-buttons.png", "Window 3"));
     const Picture buttons = run.shot("locked-buttons.png");
     auto newButton = pc::testkit::findText(buttons, "New window", 16, {320, 40, 620, 230});
     ASSERT_TRUE(newButton);
-    EXPECT_EQ(newButton->ink, newItem->ink);
+    EXPECT_EQ(newButton->ink, galleryRgb(10));
     // The desktop turned green through the second-level box.
     const std::uint32_t desk = run.shot("green.png").at(620, 440);
     EXPECT_GT((desk >> 8) & 0xFF, (desk >> 16) & 0xFF);

@@ -236,9 +236,12 @@ TEST_F(RadioTest, MarksAndTitle) {
 }
 
 TEST_F(RadioTest, MarkSizesFollowTheFont) {
+    // The mark's size s is 6, 11 and 13 for the three fonts: it spans s + 1
+    // columns when s is even (s / 2 each way), s when odd, and is centred in
+    // the font's height from 4 pixels in.
     struct Case {
-        int font, s;
-    } cases[] = {{8, 6}, {14, 11}, {16, 13}};
+        int font, span, left;
+    } cases[] = {{8, 6, 105}, {14, 10, 105}, {16, 12, 105}};
     for (const Case& c : cases) {
         useScript("");
         TestApp app;
@@ -246,8 +249,7 @@ TEST_F(RadioTest, MarkSizesFollowTheFont) {
         auto* r = new RadioButton({100, 100}, {80, 20}, 11, kToggle, "Odd", 1, 0, c.font);
         app.insert(r);
         app.drawView();
-        // Not focused: the mark's edges in 15 and 10, spanning s + 1 columns
-        // when s is even (n = s / 2 each way), s when odd.
+        // Not focused: the mark's edges in 15 and 10.
         const auto pic = screen();
         int left = 1000, right = -1;
         for (int y = 100; y < 120; ++y)
@@ -256,8 +258,8 @@ TEST_F(RadioTest, MarkSizesFollowTheFont) {
                     left = std::min(left, x);
                     right = std::max(right, x);
                 }
-        EXPECT_EQ(right - left, 2 * (c.s / 2)) << c.font;
-        EXPECT_EQ(left, 100 + (c.font - c.s + 8) / 2) << c.font;
+        EXPECT_EQ(right - left, c.span) << c.font;
+        EXPECT_EQ(left, c.left) << c.font;
         EXPECT_TRUE(findText(pic, "Odd", c.font)) << c.font;
     }
 }

@@ -47,15 +47,16 @@ TEST_F(StatusLineTest, RedrawsOnlyWhenTheContextChanges) {
     line->draws = 0;
     auto title = findText(screen(), "Test title", 16); // context 0: the title line
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->x, (639 - 80) >> 1);
+    EXPECT_EQ(title->x, 279); // 80 pixels centred in the bar's 639
+    EXPECT_EQ(title->y, 457); // bottom on row 22 of the bar
     for (int i = 0; i < 3; ++i)
         line->showHelpContext(5);
     EXPECT_EQ(line->draws, 1);
     EXPECT_EQ(line->hintContext, 5);
     auto hint = findText(screen(), "Cancel requested operation and continue", 16);
     ASSERT_TRUE(hint);
-    EXPECT_EQ(hint->x, (639 - 39 * 8) >> 1); // centred
-    EXPECT_EQ(hint->y, 450 + 22 - 15);       // bottom on row 22 of the bar
+    EXPECT_EQ(hint->x, 163); // 39 characters centred
+    EXPECT_EQ(hint->y, 457);
     EXPECT_EQ(hint->ink, 1u);
     // An unknown context: an empty bar, raised bevel and background only.
     line->showHelpContext(7);
@@ -98,18 +99,32 @@ TEST_F(StatusLineTest, TheIdlePassShowsTheHintOfTheFocusedView) {
     auto* second = s.add(new Button({10, 50}, {80, 32}, 11, "~S~econd", 601, kButtonColours));
     second->hintContext = 2;
     s.show();
+    // The hint centred in the bar, its bottom on row 22, in the text colour,
+    // and no other ink in the bar.
+    auto expectHint = [&](const std::string& text, int x) {
+        const auto pic = screen();
+        auto found = findText(pic, text, 16, {0, 450, 639, 479});
+        ASSERT_TRUE(found) << text;
+        EXPECT_EQ(found->x, x) << text;
+        EXPECT_EQ(found->y, 457) << text;
+        EXPECT_EQ(found->ink, 1u) << text;
+        const int len = static_cast<int>(text.size());
+        EXPECT_EQ(countColour(pic, 1, {0, 450, 639, 479}),
+                  countColour(pic, 1, {x, 457, x + 8 * len - 1, 472}))
+            << text << ": ink outside the text";
+    };
     Event e;
     s.app.getEvent(e); // nothing queued: the idle pass
-    EXPECT_TRUE(findText(screen(), "Print this information", 16, {0, 450, 639, 479}));
+    expectHint("Print this information", 231);
     const int draws = line->draws;
     s.app.getEvent(e);
     EXPECT_EQ(line->draws, draws); // same focus, no drawing
     first->select();
     s.app.getEvent(e);
-    EXPECT_TRUE(findText(screen(), "Accept and continue", 16, {0, 450, 639, 479}));
+    expectHint("Accept and continue", 243);
     // A view without a hint of its own: the window's.
     s.w->hintContext = 4;
     first->hintContext = 0;
     s.app.getEvent(e);
-    EXPECT_TRUE(findText(screen(), "Press Enter to Place, ESC to Cancel", 16, {0, 450, 639, 479}));
+    expectHint("Press Enter to Place, ESC to Cancel", 179);
 }
