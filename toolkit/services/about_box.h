@@ -24,9 +24,9 @@ inline constexpr const char* nameLine1 = "The Quintavera";
 inline constexpr const char* nameLine2 = "Project";
 // The ownership notice made when the caller gives none names this.
 inline constexpr const char* owner = "the Quintavera project";
-// The button that shows the maker's pages; a 75-pixel button holds nine
-// characters.
-inline constexpr const char* buttonTitle = "~Q~-Project";
+// The button that shows the maker's pages, the maker's short name: a
+// 75-pixel button holds eight characters inside its bevel.
+inline constexpr const char* buttonTitle = "~Q~-Team";
 inline constexpr const char* trademarkNotice =
     "Quintavera and KVL are names of the Quintavera project.";
 } // namespace maker

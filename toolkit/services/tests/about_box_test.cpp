@@ -211,8 +211,14 @@ TEST_F(AboutBoxTest, LayoutOfA200x60PictureAndA100x100Logo) {
         EXPECT_EQ(buttons[i]->size, Point(74, 24)) << i;
         EXPECT_EQ(buttons[i]->command, commands[i]) << i;
         EXPECT_FALSE(buttons[i]->options & of::isDefault) << i;
-        // The title, hot-key marks left out, fits the button.
-        EXPECT_LE(displayLength(buttons[i]->title, '~'), 9) << buttons[i]->title;
+        // The title, hot-key marks left out, stays inside the button's
+        // bevel (columns 4 .. W - 4) released and pressed (2 further right):
+        // a ninth character would cover the outline and the bevel.
+        const int W = buttons[i]->size.x;
+        const int n = static_cast<int>(displayLength(buttons[i]->title, '~'));
+        const int left = (W + 1 - 8 * n) >> 1;
+        EXPECT_GE(left, 4) << buttons[i]->title;
+        EXPECT_LE(left + 2 + 8 * n - 1, W - 4) << buttons[i]->title;
     }
     EXPECT_EQ(buttons[1]->title.substr(0, 3), "~Q~");
     // About and Print greyed, out of the tab order; Continue has the focus.
