@@ -371,15 +371,25 @@ class SdlBackend final : public Backend {
         }
     }
 
-    // The device rests while nothing is queued.
+    // The device rests while nothing is queued, and is closed after two
+    // seconds of rest: a paused device still has a thread feeding it
+    // silence dozens of times a second. The next tone opens it again.
     void pauseWhenDrained() {
-        if (!audio_ || paused_) return;
+        if (!audio_) return;
+        if (paused_) {
+            if (SDL_GetTicks64() - pausedAt_ >= 2000) {
+                closeAudio();
+                audioTried_ = false;
+            }
+            return;
+        }
         SDL_LockAudioDevice(audio_);
         const bool drained = queue_.empty();
         SDL_UnlockAudioDevice(audio_);
         if (drained) {
             SDL_PauseAudioDevice(audio_, 1);
             paused_ = true;
+            pausedAt_ = SDL_GetTicks64();
         }
     }
 
@@ -394,8 +404,10 @@ class SdlBackend final : public Backend {
             QuietStderr quiet;
             if (userChose || !(tryAudio("pipewire") || tryAudio("pulseaudio"))) tryAudio(nullptr);
         }
-        if (!audio_)
+        if (!audio_ && !silenceSaid_) {
+            silenceSaid_ = true;
             std::fprintf(stderr, "%s: no sound device, running silent\n", settings_.title.c_str());
+        }
     }
 
     bool tryAudio(const char* driver) {
@@ -429,6 +441,7 @@ class SdlBackend final : public Backend {
             SDL_AudioQuit();
         }
         audio_ = 0;
+        queue_.clear(); // the callback has stopped with the device
     }
 
     const Settings settings_;
@@ -450,7 +463,9 @@ class SdlBackend final : public Backend {
     };
     std::deque<QueuedTone> queue_; // under the device's lock
     bool paused_ = true;           // as SDL opens a device
-    unsigned phase_ = 0;           // owned by the audio callback
+    Uint64 pausedAt_ = 0;
+    bool silenceSaid_ = false;
+    unsigned phase_ = 0; // owned by the audio callback
     int sampleRate_ = 44100;
 };
 
