@@ -4,6 +4,7 @@
 // the tones of its sound log.
 #pragma once
 
+#include "pc/testkit/files.h"
 #include "pc/testkit/testkit.h"
 
 #include <cstdlib>
@@ -22,18 +23,15 @@ namespace pc::testkit {
 
 class ScriptRun {
   public:
-    // Runs $DISK_BIN/<program> with PC_SCRIPT set to the script and the
+    // Runs the built <program> with PC_SCRIPT set to the script and the
     // sound log written to sound.log; `env` adds VAR=value words, `args`
     // the program's arguments.
     ScriptRun(const std::string& program, const std::string& name, const std::string& script,
-              const std::string& args = "", const std::string& env = "") {
-        namespace fs = std::filesystem;
-        dir = fs::temp_directory_path() / (program + "-" + name + "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+              const std::string& args = "", const std::string& env = "")
+        : folder_(program + "-" + name), dir(folder_.path) {
+        folder_.keepOnFailure();
         std::ofstream(dir / "script.txt") << script;
-        const char* bin = std::getenv("DISK_BIN");
-        const fs::path path = fs::absolute(fs::path(bin ? bin : "bin") / program);
+        const std::filesystem::path path = builtFile(program);
         const std::string command = "cd '" + dir.string() +
                                     "' && env -u DISPLAY -u WAYLAND_DISPLAY PC_VIDEO=headless "
                                     "PC_SCRIPT=script.txt PC_SOUND_LOG=sound.log " +
@@ -43,9 +41,6 @@ class ScriptRun {
     }
     ScriptRun(const ScriptRun&) = delete;
     ScriptRun& operator=(const ScriptRun&) = delete;
-    ~ScriptRun() {
-        if (!::testing::Test::HasFailure()) std::filesystem::remove_all(dir);
-    }
 
     // A snapshot the script took; a failure when there is none.
     Picture shot(const std::string& snap) const {
@@ -84,8 +79,12 @@ class ScriptRun {
         return found;
     }
 
+  private:
+    TempDir folder_;
+
+  public:
     int status = -1;
-    std::filesystem::path dir;
+    const std::filesystem::path dir;
 };
 
 } // namespace pc::testkit

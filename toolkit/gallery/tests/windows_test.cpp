@@ -1,16 +1,16 @@
 // End to end: the gallery program run under input scripts, its snapshots
 // read back with the screen-text finder.
-#include "pc/testkit/script_run.h"
+#include "toolkit/gallery/tests/gallery_run.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-using pc::testkit::ScriptRun;
+using kvltest::GalleryRun;
 
 TEST(Gallery, WindowsMoveZoomAndClose) {
-    ScriptRun run("gallery", "windows", R"(wait 100
+    GalleryRun run("windows", R"(wait 100
 snap start.png
 key F6
 key Right 3
@@ -72,7 +72,7 @@ key Alt+x
 }
 
 TEST(Gallery, DialogsEndWithEscAndEnter) {
-    ScriptRun run("gallery", "dialogs", R"(key F4
+    GalleryRun run("dialogs", R"(key F4
 wait 100
 snap dialog.png
 key Esc
@@ -91,10 +91,10 @@ snap accepted.png
 }
 
 TEST(Gallery, TheWindowCloseButtonQuits) {
-    ScriptRun run("gallery", "close", "key F3\nwait 100\nsnap opened.png\nclose\n");
+    GalleryRun run("close", "key F3\nwait 100\nsnap opened.png\nclose\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.find("opened.png", "Window 3"));
     // Also while a dialog is up: the dialog is cancelled, then the program ends.
-    ScriptRun inDialog("gallery", "close-dialog", "key F4\nwait 100\nclose\n");
+    GalleryRun inDialog("close-dialog", "key F4\nwait 100\nclose\n");
     EXPECT_EQ(inDialog.status, 0);
 }

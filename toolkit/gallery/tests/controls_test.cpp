@@ -1,7 +1,7 @@
 // End to end through the gallery's window of text and choices (F8): the
 // scroller moved by its bar's arrows and by keys, the editor typed into,
 // every kind of message box, and the radio group by letter and mouse.
-#include "toolkit/core/tests/gallery_run.h"
+#include "toolkit/gallery/tests/gallery_run.h"
 
 using kvltest::GalleryRun;
 using pc::testkit::Region;
@@ -20,7 +20,7 @@ const Region kBoxTitle{165, 170, 475, 215};
 
 } // namespace
 
-TEST(ControlsGallery, TheLongTextScrollsByArrowClicksAndKeys) {
+TEST(Gallery, TheLongTextScrollsByArrowClicksAndKeys) {
     GalleryRun run("controls-scroll", R"(key F8
 wait 100
 snap open.png
@@ -74,7 +74,7 @@ key Alt+x
     EXPECT_FALSE(run.find("up.png", "The end of the text"));
 }
 
-TEST(ControlsGallery, TheEditorTakesTyping) {
+TEST(Gallery, TheEditorTakesTyping) {
     GalleryRun run("controls-editor", R"(key F8
 wait 100
 key Ctrl+y 4
@@ -103,7 +103,7 @@ key Alt+x
     EXPECT_TRUE(run.find("typed.png", "Type to edit; Insert switches to overwriting", kStatus));
 }
 
-TEST(ControlsGallery, EveryKindOfMessageBox) {
+TEST(Gallery, EveryKindOfMessageBox) {
     GalleryRun run("controls-boxes", R"(key F8
 wait 100
 key Alt+e
@@ -177,7 +177,7 @@ key Alt+x
     EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end()));
 }
 
-TEST(ControlsGallery, RadioGroupByMouseAndKeys) {
+TEST(Gallery, RadioGroupByMouseAndKeys) {
     GalleryRun run("controls-radio", R"(key F8
 wait 100
 key Tab

@@ -3,8 +3,8 @@
 // and the highlight, and the buttons pressed every way there is.
 #include "pc/testing.h"
 #include "pc/testkit/testkit.h"
-#include "toolkit/core/tests/gallery_run.h"
 #include "toolkit/gallery/gallery.h"
+#include "toolkit/gallery/tests/gallery_run.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ std::uint32_t galleryRgb(int index) {
 
 } // namespace
 
-TEST(GalleryControls, MenusOpenAndCloseLeavingTheScreenAsItWas) {
+TEST(Gallery, MenusOpenAndCloseLeavingTheScreenAsItWas) {
     GalleryRun run("menus", R"(wait 200
 snap before.png
 key F10
@@ -101,7 +101,7 @@ key Alt+x
     EXPECT_EQ(differingPixels(run.shot("buttons.png"), run.shot("buttons-after.png")), 0);
 }
 
-TEST(GalleryControls, CheckItemsDesktopColourAndAGreyedCommand) {
+TEST(Gallery, CheckItemsDesktopColourAndAGreyedCommand) {
     GalleryRun run("choices", R"(wait 200
 key Alt+o
 wait 100
@@ -155,7 +155,7 @@ key Alt+x
     EXPECT_GT((desk >> 8) & 0xFF, desk & 0xFF);
 }
 
-TEST(GalleryControls, ButtonsPressByLetterAltLetterSpaceEnterAndMouse) {
+TEST(Gallery, ButtonsPressByLetterAltLetterSpaceEnterAndMouse) {
     GalleryRun run("buttons", R"(wait 200
 key F2
 wait 100
@@ -205,7 +205,7 @@ key Alt+x
     EXPECT_TRUE(run.shows("default.png", "Window 3"));
 }
 
-TEST(GalleryControls, TheStatusLineShowsTheDragHints) {
+TEST(Gallery, TheStatusLineShowsTheDragHints) {
     GalleryRun run("drag", R"(wait 200
 key F6
 wait 100
