@@ -25,6 +25,9 @@ std::uint16_t Machine::Impl::popKey() {
 bool keyWaiting() {
     Machine::Impl& m = current();
     m.pump();
+    // The program's own question lets a typed key in; the tick hook's does
+    // not (it reads ahead of the program's work).
+    if (!m.nested()) m.passTypedKeys();
     if (m.keyCount > 0) {
         m.lastKeyPollEmpty = false;
         return true;
@@ -43,6 +46,7 @@ bool keyWaiting() {
 std::uint16_t peekKey() {
     Machine::Impl& m = current();
     m.pump();
+    if (!m.nested()) m.passTypedKeys();
     return m.keyCount > 0 ? m.keyBuffer[m.keyHead] : 0;
 }
 

@@ -92,11 +92,11 @@ struct Machine::Impl final : HostInput {
     std::uint64_t inputSerial = 0; // counts every input that arrives
     bool pushKey(std::uint16_t code);
     std::uint16_t popKey();
-    // Keys typed in the window wait here and enter the BIOS buffer as a
-    // script's keys do: when the buffer is empty and the program waits for
-    // input (keys that arrived together, together). Typed faster than the
-    // program takes them, they would be read ahead of the work the one
-    // before started (a button's flash, its command), at an uneven pace.
+    // Keys typed in the window wait here and enter the BIOS buffer when it
+    // is empty and the program itself asks for input or waits for it (keys
+    // that arrived together, together), not when a tick hook asks. Read by
+    // a hook as they come, they would overtake the work the key before
+    // started (a button's flash, its command): an uneven pace.
     struct TypedKey {
         std::uint16_t code;
         std::uint64_t batch; // the host poll it came with
