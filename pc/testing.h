@@ -49,4 +49,8 @@ std::vector<Tone> tones();
 // conversion and the pointer overlay), as presenting does; for benchmarks.
 const std::uint32_t* prepareFrame();
 
+// Presents what changed on the shown page now, as a wait does, to the
+// machine's backend (a window too); for benchmarks of the whole present.
+void presentNow();
+
 } // namespace pc::testing

@@ -11,7 +11,7 @@ class HeadlessBackend final : public Backend {
   public:
     bool openPicture(int, int) override { return true; }
     void closePicture() override {}
-    void present(const std::uint32_t*) override {}
+    void present(const std::uint32_t*, int, int) override {}
     void poll(HostInput&) override {}
     // Only called under the real clock: nothing can arrive, so just sleep.
     void wait(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -27,7 +27,7 @@ class NoneBackend final : public Backend {
   public:
     bool openPicture(int, int) override { return false; }
     void closePicture() override {}
-    void present(const std::uint32_t*) override {}
+    void present(const std::uint32_t*, int, int) override {}
     void poll(HostInput&) override {}
     // Nothing can arrive here either: a program waiting for a key sleeps.
     void wait(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

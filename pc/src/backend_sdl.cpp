@@ -6,13 +6,20 @@
 #include "pc/src/keys.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pc {
 namespace {
@@ -24,9 +31,10 @@ std::uint8_t pcScan(SDL_Scancode sc, bool keypadTypes) {
     return keys::scanOfUsage(static_cast<std::uint16_t>(sc));
 }
 
-// A 640x480 picture needs no GPU: the software renderer starts in a
-// millisecond where loading a GL driver takes a fifth of a second and a
-// hundred megabytes. SDL_RENDER_DRIVER in the environment still wins.
+// A 640x480 picture needs no GPU: the window's own surface (shared memory
+// with the X server) starts in a millisecond where loading a GL driver takes
+// a fifth of a second and a hundred megabytes. SDL_FRAMEBUFFER_ACCELERATION
+// in the environment still wins.
 // Signals are the machine's: SDL would turn SIGINT and SIGTERM into a close
 // request, which a program may answer with a question.
 void setHints() {
@@ -92,6 +100,70 @@ std::uint32_t nextCodePoint(const unsigned char*& p) {
     return c;
 }
 
+// The X server's connection, watched directly: SDL's pump reads the
+// connection, the keyboard state and more, about 130 us each time, while a
+// look at the socket costs a system call. Empty where the window system is
+// not X11 (SDL's own waiting is used then).
+class XConnection {
+  public:
+    void attach(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+        // SDL loaded the library itself; it is only looked up here.
+        void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        if (!lib) return;
+        queued_ = reinterpret_cast<decltype(queued_)>(dlsym(lib, "XEventsQueued"));
+        flush_ = reinterpret_cast<decltype(flush_)>(dlsym(lib, "XFlush"));
+        dlclose(lib); // SDL keeps it loaded
+        if (!queued_ || !flush_) return;
+        display_ = info.info.x11.display;
+        fd_ = ConnectionNumber(info.info.x11.display);
+#else
+        (void)window;
+#endif
+    }
+    void detach() {
+        fd_ = -1;
+    }
+    bool attached() const {
+        return fd_ >= 0;
+    }
+
+    // Whether events wait in the socket or were read already.
+    bool pending() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        if (queued_(display_, QueuedAlready) > 0) return true;
+#endif
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    }
+
+    // Sends what is buffered, then blocks until the server says something,
+    // timeoutMs passes or a signal arrives.
+    void wait(int timeoutMs) const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        flush_(display_);
+        if (queued_(display_, QueuedAlready) > 0) return;
+#endif
+        pollfd p{fd_, POLLIN, 0};
+        ::poll(&p, 1, timeoutMs);
+    }
+
+  private:
+    int fd_ = -1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display_ = nullptr;
+    int (*queued_)(Display*, int) = nullptr;
+    int (*flush_)(Display*) = nullptr;
+#endif
+};
+
+// SDL's pump also runs its own timers (the focus of a new window); it runs
+// at least this often while any tick wakes the program.
+constexpr Uint64 kPumpAtLeastMs = 500;
+
 class SdlBackend final : public Backend {
   public:
     explicit SdlBackend(const Settings& s) : settings_(s) {
@@ -130,7 +202,8 @@ class SdlBackend final : public Backend {
                              settings_.title.c_str(), scale, usable.w, usable.h, fit);
                 scale = fit;
             }
-            Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+            // Shown with the first frame: a blank window is never seen.
+            Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
             if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
             const std::string& title =
                 settings_.windowTitle.empty() ? settings_.title : settings_.windowTitle;
@@ -140,59 +213,78 @@ class SdlBackend final : public Backend {
                 error_ = SDL_GetError();
                 return false;
             }
-            renderer_ = SDL_CreateRenderer(window_, -1, 0);
-            if (!renderer_) {
+            if (!SDL_GetWindowSurface(window_)) {
                 error_ = SDL_GetError();
                 SDL_DestroyWindow(window_);
                 window_ = nullptr;
                 return false;
             }
-            // The picture is always shown as a 4:3 screen of 640x480.
-            SDL_RenderSetLogicalSize(renderer_, 640, 480);
             SDL_ShowCursor(SDL_DISABLE);
+            x_.attach(window_);
         }
-        if (!texture_ || width != width_ || height != height_) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                         SDL_TEXTUREACCESS_STREAMING, width, height);
-            if (!texture_) {
-                error_ = SDL_GetError();
-                return false;
-            }
-            // 350 rows stretched to 480 look better smoothed; 480 rows stay sharp.
-            SDL_SetTextureScaleMode(texture_,
-                                    height == 480 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        if (width != width_ || height != height_) {
             width_ = width;
             height_ = height;
+            shown_ = nullptr;
+            laidOut_ = false;
         }
         return true;
     }
 
     void closePicture() override {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
+        x_.detach();
         if (window_) SDL_DestroyWindow(window_);
-        texture_ = nullptr;
-        renderer_ = nullptr;
         window_ = nullptr;
+        surface_ = nullptr;
+        windowShown_ = false;
+        laidOut_ = false;
+        shown_ = nullptr;
+        width_ = height_ = 0;
     }
 
-    void present(const std::uint32_t* rgb) override {
-        if (!texture_) return;
-        SDL_UpdateTexture(texture_, nullptr, rgb, width_ * 4);
-        render();
+    void present(const std::uint32_t* rgb, int firstRow, int rowCount) override {
+        if (!window_ || firstRow < 0 || rowCount <= 0 || firstRow + rowCount > height_) return;
+        shown_ = rgb;
+        if (!windowShown_) {
+            SDL_ShowWindow(window_);
+            windowShown_ = true;
+            laidOut_ = false;
+        }
+        if (!laidOut_) {
+            redrawAll();
+        } else {
+            draw(firstRow, rowCount);
+        }
     }
 
     void poll(HostInput& input) override {
         SDL_Event e;
-        while (SDL_PollEvent(&e))
-            handle(e, input);
+        if (x_.attached()) {
+            // Pumped only when the server said something or SDL's timers are
+            // due: an idle tick costs a look at the socket.
+            const Uint64 now = SDL_GetTicks64();
+            if (x_.pending() || now - lastPumpMs_ >= kPumpAtLeastMs) {
+                SDL_PumpEvents();
+                lastPumpMs_ = now;
+            }
+            while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+                handle(e, input);
+        } else {
+            while (SDL_PollEvent(&e))
+                handle(e, input);
+        }
         input.modifiers(biosShift(SDL_GetModState()));
         pauseWhenDrained();
     }
 
     void wait(int timeoutMs) override {
-        if (timeoutMs > 0) SDL_WaitEventTimeout(nullptr, timeoutMs);
+        if (timeoutMs <= 0) return;
+        if (!x_.attached()) {
+            SDL_WaitEventTimeout(nullptr, timeoutMs);
+            return;
+        }
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+        x_.wait(timeoutMs);
     }
 
     void toneBegin(unsigned hz) override {
@@ -219,23 +311,149 @@ class SdlBackend final : public Backend {
     }
 
     void warpMouse(int x, int y) override {
-        if (!window_ || !renderer_) return;
-        const float ly = static_cast<float>(logicalRowOfMode(y, height_));
-        int wx = 0, wy = 0;
-        SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, ly + 0.5f, &wx, &wy);
+        if (!window_ || !laidOut_) return;
+        // The centre of the pixel, back through the layout and the points
+        // the window counts in.
+        const int ly = logicalRowOfMode(y, height_);
+        const int px = originX_ + (2 * x + 1) * outW_ / 1280;
+        const int py = originY_ + (2 * ly + 1) * outH_ / 960;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const int wx = surfaceW_ > 0 ? px * ww / surfaceW_ : px;
+        const int wy = surfaceH_ > 0 ? py * wh / surfaceH_ : py;
         SDL_WarpMouseInWindow(window_, wx, wy);
     }
 
   private:
-    void render() {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_Rect dst{0, 0, 640, 480};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-        SDL_RenderPresent(renderer_);
+    // The picture is always shown as a 4:3 screen of 640x480 logical pixels:
+    // at the largest integer scale that fits, centred, or shrunk in a window
+    // smaller than that. Each window pixel shows the mode pixel under its
+    // centre.
+    bool layOut() {
+        surface_ = SDL_GetWindowSurface(window_);
+        if (!surface_) return false;
+        surfaceW_ = surface_->w;
+        surfaceH_ = surface_->h;
+        const int s = std::min(surfaceW_ / 640, surfaceH_ / 480);
+        if (s >= 1) {
+            outW_ = 640 * s;
+            outH_ = 480 * s;
+        } else {
+            outW_ = std::max(1, std::min(surfaceW_, surfaceH_ * 4 / 3));
+            outH_ = std::max(1, std::min(surfaceH_, outW_ * 3 / 4));
+        }
+        originX_ = (surfaceW_ - outW_) / 2;
+        originY_ = (surfaceH_ - outH_) / 2;
+        scaleX_ = outW_ % width_ == 0 ? outW_ / width_ : 0;
+        columnOf_.resize(static_cast<std::size_t>(outW_));
+        for (int x = 0; x < outW_; ++x)
+            columnOf_[x] = static_cast<int>((2LL * x + 1) * width_ / (2LL * outW_));
+        rowOf_.resize(static_cast<std::size_t>(outH_));
+        for (int y = 0; y < outH_; ++y)
+            rowOf_[y] = modeY(static_cast<int>((2LL * y + 1) * 480 / (2LL * outH_)));
+        direct_ = surface_->format->format == SDL_PIXELFORMAT_RGB888 ||
+                  surface_->format->format == SDL_PIXELFORMAT_ARGB8888;
+        if (!direct_) rowBuffer_.resize(static_cast<std::size_t>(outW_));
+        laidOut_ = true;
+        return true;
     }
 
-    int modeY(int logicalY) const { return modeRowOfLogical(logicalY, height_); }
+    // After a resize or an exposure of a new surface: the bars once, the
+    // whole picture, the whole window.
+    void redrawAll() {
+        if (!shown_ || !layOut()) return;
+        SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+        paint(0, height_);
+        SDL_UpdateWindowSurface(window_);
+    }
+
+    void draw(int firstRow, int rowCount) {
+        SDL_Rect r;
+        if (!paint(firstRow, rowCount, &r)) return;
+        if (SDL_UpdateWindowSurfaceRects(window_, &r, 1) != 0) laidOut_ = false;
+    }
+
+    // Converts mode rows [firstRow, firstRow + rowCount) into the surface;
+    // the window rectangle they cover goes to changed.
+    bool paint(int firstRow, int rowCount, SDL_Rect* changed = nullptr) {
+        const auto y0 = static_cast<int>(std::lower_bound(rowOf_.begin(), rowOf_.end(), firstRow) -
+                                         rowOf_.begin());
+        const auto y1 = static_cast<int>(
+            std::lower_bound(rowOf_.begin(), rowOf_.end(), firstRow + rowCount) - rowOf_.begin());
+        if (y0 >= y1) return false;
+        if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+        const int bpp = surface_->format->BytesPerPixel;
+        const auto rowBytes = static_cast<std::size_t>(outW_) * bpp;
+        auto* pixels = static_cast<Uint8*>(surface_->pixels);
+        const Uint8* previous = nullptr;
+        int previousRow = -1;
+        for (int y = y0; y < y1; ++y) {
+            Uint8* dst = pixels + static_cast<std::ptrdiff_t>(originY_ + y) * surface_->pitch +
+                         static_cast<std::ptrdiff_t>(originX_) * bpp;
+            const int row = rowOf_[y];
+            if (row == previousRow) {
+                std::memcpy(dst, previous, rowBytes);
+                continue;
+            }
+            const std::uint32_t* src = shown_ + static_cast<std::size_t>(row) * width_;
+            if (direct_) {
+                expandRow(src, reinterpret_cast<std::uint32_t*>(dst));
+            } else {
+                expandRow(src, rowBuffer_.data());
+                SDL_ConvertPixels(outW_, 1, SDL_PIXELFORMAT_RGB888, rowBuffer_.data(), outW_ * 4,
+                                  surface_->format->format, dst, surface_->pitch);
+            }
+            previous = dst;
+            previousRow = row;
+        }
+        if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+        if (changed) *changed = SDL_Rect{originX_, originY_ + y0, outW_, y1 - y0};
+        return true;
+    }
+
+    void expandRow(const std::uint32_t* src, std::uint32_t* dst) const {
+        switch (scaleX_) {
+        case 1:
+            std::memcpy(dst, src, static_cast<std::size_t>(width_) * 4);
+            return;
+        case 2: {
+            int x = 0;
+#if defined(__SSE2__)
+            for (; x + 4 <= width_; x += 4) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * x), _mm_unpacklo_epi32(v, v));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * x + 4),
+                                 _mm_unpackhi_epi32(v, v));
+            }
+#endif
+            for (; x < width_; ++x)
+                dst[2 * x] = dst[2 * x + 1] = src[x];
+            return;
+        }
+        case 0:
+            for (int x = 0; x < outW_; ++x)
+                dst[x] = src[columnOf_[x]];
+            return;
+        default:
+            for (int x = 0; x < width_; ++x)
+                std::fill_n(dst + x * scaleX_, scaleX_, src[x]);
+            return;
+        }
+    }
+
+    // A window position (in the points events count in) as logical pixels.
+    void logicalOfWindow(int wx, int wy, int& lx, int& ly) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const long long px = ww > 0 ? static_cast<long long>(wx) * surfaceW_ / ww : wx;
+        const long long py = wh > 0 ? static_cast<long long>(wy) * surfaceH_ / wh : wy;
+        lx = static_cast<int>(std::clamp((px - originX_) * 640 / std::max(1, outW_), 0LL, 639LL));
+        ly = static_cast<int>(std::clamp((py - originY_) * 480 / std::max(1, outH_), 0LL, 479LL));
+    }
+
+    int modeY(int logicalY) const {
+        return modeRowOfLogical(logicalY, height_);
+    }
 
     void handle(const SDL_Event& e, HostInput& input) {
         switch (e.type) {
@@ -244,10 +462,14 @@ class SdlBackend final : public Backend {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) input.closeRequested();
-            if ((e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
-                texture_)
-                render();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) laidOut_ = false;
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED && windowShown_) {
+                if (laidOut_)
+                    SDL_UpdateWindowSurface(window_);
+                else
+                    redrawAll();
+            }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && windowShown_) redrawAll();
             break;
         case SDL_KEYDOWN:
             keyDown(e.key.keysym, input);
@@ -273,18 +495,23 @@ class SdlBackend final : public Backend {
             }
             break;
         }
-        case SDL_MOUSEMOTION:
-            input.mouseMoved(e.motion.x, modeY(e.motion.y));
+        case SDL_MOUSEMOTION: {
+            if (!laidOut_) break;
+            int lx = 0, ly = 0;
+            logicalOfWindow(e.motion.x, e.motion.y, lx, ly);
+            input.mouseMoved(lx, modeY(ly));
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
                       : e.button.button == SDL_BUTTON_RIGHT  ? 2
                       : e.button.button == SDL_BUTTON_MIDDLE ? 4
                                                              : 0;
-            if (bit)
-                input.mouseButton(bit, e.type == SDL_MOUSEBUTTONDOWN, e.button.x,
-                                  modeY(e.button.y));
+            if (!bit || !laidOut_) break;
+            int lx = 0, ly = 0;
+            logicalOfWindow(e.button.x, e.button.y, lx, ly);
+            input.mouseButton(bit, e.type == SDL_MOUSEBUTTONDOWN, lx, modeY(ly));
             break;
         }
         default:
@@ -448,9 +675,19 @@ class SdlBackend final : public Backend {
     std::string error_;
     bool videoUp_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Surface* surface_ = nullptr; // the window's; SDL replaces it after a resize
+    bool windowShown_ = false;
+    bool laidOut_ = false; // the layout below fits surface_
     int width_ = 0, height_ = 0;
+    const std::uint32_t* shown_ = nullptr; // the last frame presented (see present)
+    int surfaceW_ = 0, surfaceH_ = 0;
+    int originX_ = 0, originY_ = 0, outW_ = 0, outH_ = 0; // the picture in the surface
+    int scaleX_ = 0;                                      // window pixels per mode column, 0 odd
+    bool direct_ = false; // the surface takes 0xRRGGBB words as they are
+    std::vector<int> columnOf_, rowOf_;
+    std::vector<std::uint32_t> rowBuffer_;
+    XConnection x_;
+    Uint64 lastPumpMs_ = 0;
     std::uint8_t pendingScan_ = 0;
     bool dropText_ = false; // the text of an Alt or Ctrl key that follows
     bool audioTried_ = false;

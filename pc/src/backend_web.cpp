@@ -71,7 +71,7 @@ class WebBackend final : public Backend {
         open_ = false;
     }
 
-    void present(const std::uint32_t* rgb) override {
+    void present(const std::uint32_t* rgb, int, int) override {
         if (open_) pcWebPresent(rgb);
     }
 

@@ -79,7 +79,12 @@ struct Machine::Impl final : HostInput {
     // 60 times a second; a change that must wait its turn shortens the wait
     // (until) to that turn.
     void presentBeforeWait(std::uint64_t& until);
-    void buildFrame(bool withPointer);
+    // Converts rows [firstRow, firstRow + rowCount) of the shown page into out
+    // (mode size), the pointer over them when withPointer.
+    void buildFrame(std::vector<std::uint32_t>& out, bool withPointer, int firstRow,
+                    int rowCount) const;
+    void buildFrame(bool withPointer);             // the whole of frame
+    int pointerRowsTop = 0, pointerRowsBottom = 0; // where the presented pointer lies
     std::uint32_t rgbOf(int index) const;
 
     // ---- keyboard

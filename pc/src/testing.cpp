@@ -66,4 +66,8 @@ const std::uint32_t* prepareFrame() {
     return m.frame.data();
 }
 
+void presentNow() {
+    current().presentIfChanged();
+}
+
 } // namespace pc::testing

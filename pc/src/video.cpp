@@ -4,6 +4,7 @@
 
 #include "pc/png.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,10 +50,10 @@ std::uint32_t Machine::Impl::rgbOf(int index) const {
     return dacRgb(dac[index]);
 }
 
-void Machine::Impl::buildFrame(bool withPointer) {
+void Machine::Impl::buildFrame(std::vector<std::uint32_t>& out, bool withPointer, int firstRow,
+                               int rowCount) const {
     const std::vector<std::uint8_t>& shown = pages[visible];
-    const std::size_t n = static_cast<std::size_t>(width) * height;
-    frame.resize(n);
+    out.resize(static_cast<std::size_t>(width) * height);
     std::array<std::uint32_t, 16> lut;
     for (int i = 0; i < 16; ++i)
         lut[i] = rgbOf(i);
@@ -60,19 +61,22 @@ void Machine::Impl::buildFrame(bool withPointer) {
     std::array<std::uint64_t, 256> pairs;
     for (int i = 0; i < 256; ++i)
         pairs[i] = lut[i & 15] | static_cast<std::uint64_t>(lut[i >> 4]) << 32;
+    const std::size_t begin = static_cast<std::size_t>(firstRow) * width;
+    const std::size_t end = begin + static_cast<std::size_t>(rowCount) * width;
     const std::uint8_t* src = shown.data();
-    std::uint32_t* dst = frame.data();
-    for (std::size_t i = 0; i + 1 < n; i += 2) {
+    std::uint32_t* dst = out.data();
+    std::size_t i = begin;
+    for (; i + 1 < end; i += 2) {
         const std::uint64_t two = pairs[(src[i] & 15) | (src[i + 1] & 15) << 4];
         std::memcpy(dst + i, &two, sizeof two);
     }
-    if (n & 1) dst[n - 1] = lut[src[n - 1] & 15];
+    if (i < end) dst[i] = lut[src[i] & 15];
     if (!withPointer || !pointerShown()) return;
     // The driver's pointer: screen mask AND, cursor mask XOR, on the colour
     // index of the picture below it.
     for (int row = 0; row < 16; ++row) {
         const int y = mouseY - hotY + row;
-        if (y < 0 || y >= height) continue;
+        if (y < firstRow || y >= firstRow + rowCount) continue;
         for (int col = 0; col < 16; ++col) {
             const int x = mouseX - hotX + col;
             if (x < 0 || x >= width) continue;
@@ -81,9 +85,13 @@ void Machine::Impl::buildFrame(bool withPointer) {
             int index = shown[at] & 15;
             if (!(screenMask[row] & bit)) index = 0;
             if (cursorMask[row] & bit) index ^= 15;
-            frame[at] = lut[index];
+            out[at] = lut[index];
         }
     }
+}
+
+void Machine::Impl::buildFrame(bool withPointer) {
+    buildFrame(frame, withPointer, 0, height);
 }
 
 bool Machine::Impl::pictureStateChanged() const {
@@ -113,15 +121,54 @@ void Machine::Impl::presentIfChanged() {
     if (!stateChanged && !pagesTouched && now - lastFullCompareUs < 1000000) return;
     pagesTouched = false;
     lastFullCompareUs = now;
-    const bool changed =
-        stateChanged || std::memcmp(presentedPage.data(), shown.data(), shown.size()) != 0;
-    if (!changed) return;
-    presentedPage = shown;
+    // The rows that differ: the page's, and where the pointer was and is.
+    const std::size_t rowBytes = static_cast<std::size_t>(width);
+    int first = 0, last = height; // [first, last)
+    const bool whole =
+        stateChanged && (presentedPalette != paletteVersion || presentedVisible != visible ||
+                         presentedPage.size() != shown.size() || !framePresented);
+    if (!whole) {
+        const std::uint8_t* a = presentedPage.data();
+        const std::uint8_t* b = shown.data();
+        while (first < height &&
+               std::memcmp(a + first * rowBytes, b + first * rowBytes, rowBytes) == 0)
+            ++first;
+        while (last > first &&
+               std::memcmp(a + (last - 1) * rowBytes, b + (last - 1) * rowBytes, rowBytes) == 0)
+            --last;
+        if (presentedPointer != pointerVersion) {
+            const int top = pointerShown() ? std::max(0, mouseY - hotY) : height;
+            const int bottom = pointerShown() ? std::min(height, mouseY - hotY + 16) : 0;
+            const int from = std::min(top, pointerRowsTop);
+            const int to = std::max(bottom, pointerRowsBottom);
+            if (from < to) {
+                if (first >= last) {
+                    first = from;
+                    last = to;
+                } else {
+                    first = std::min(first, from);
+                    last = std::max(last, to);
+                }
+            }
+        }
+        if (first >= last) {
+            presentedPointer = pointerVersion;
+            return;
+        }
+    }
+    // Only the differing rows are copied and converted.
+    if (presentedPage.size() != shown.size())
+        presentedPage = shown;
+    else
+        std::memcpy(presentedPage.data() + first * rowBytes, shown.data() + first * rowBytes,
+                    (last - first) * rowBytes);
     presentedPalette = paletteVersion;
     presentedPointer = pointerVersion;
     presentedVisible = visible;
-    buildFrame(true);
-    backend->present(frame.data());
+    pointerRowsTop = pointerShown() ? std::max(0, mouseY - hotY) : height;
+    pointerRowsBottom = pointerShown() ? std::min(height, mouseY - hotY + 16) : 0;
+    buildFrame(frame, true, first, last - first);
+    backend->present(frame.data(), first, last - first);
     if (!framePresented && !settings.firstFrameLog.empty()) {
         // The wall-clock instant of the first frame, for start-up measurements.
         timespec ts{};
@@ -188,7 +235,8 @@ void setVideoMode(int mode) {
     m.rangeMinY = 0;
     m.rangeMaxY = h - 1;
     m.moveMouse(m.mouseX, m.mouseY, false);
-    if (m.framesWanted) m.presentIfChanged();
+    // Nothing is presented yet: the first frame is the program's first
+    // picture, at its first wait, not the blank page.
 }
 
 int videoMode() {
@@ -251,8 +299,9 @@ void outPort(std::uint16_t, std::uint16_t) {}
 bool snapshot(const std::string& path) {
     Machine::Impl& m = current();
     if (m.width == 0) return false;
-    m.buildFrame(false);
-    return writePng(path, m.frame.data(), m.width, m.height);
+    std::vector<std::uint32_t> picture;
+    m.buildFrame(picture, false, 0, m.height);
+    return writePng(path, picture.data(), m.width, m.height);
 }
 
 } // namespace pc

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window shows what the tests see: pcdemo gets the same keys and clicks
 # twice, once headless through a script and once in an SDL window under
-# Xvfb through xdotool; the window's pixels must equal the headless snapshot.
+# Xvfb through xdotool, at scale 1 and 2; the window's pixels must equal the
+# headless snapshot.
 #
 # Then keys typed faster than the survey takes them are answered at the pace
 # of the same keys in a script: QUINTAV's click times in the sound log match.
@@ -48,7 +49,7 @@ fi
 
 # A private X server; -displayfd picks a free display number.
 # $! is this server's own pid: a search by name could find another run's.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+exec 3< <(Xvfb -displayfd 1 -screen 0 1600x1200x24 -nolisten tcp 2>/dev/null)
 xvfb_pid=$!
 read -r -t 20 display <&3 || { echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=":$display"
@@ -58,38 +59,52 @@ cleanup() {
 }
 trap cleanup EXIT
 
-PC_VIDEO=sdl PC_SCALE=1 SDL_AUDIODRIVER=dummy "$demo" &
-demo_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^pcdemo$' | head -n 1)
-[[ -n "$wid" ]] || { echo "FAIL: no pcdemo window"; exit 1; }
-# No window manager: give the window the keyboard focus directly.
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
-sleep 0.5
-for k in "${keys[@]}"; do
-  xdotool key --window "$wid" "$k"
-  sleep 0.1
-done
-for c in "${clicks[@]}"; do
-  read -r x y <<<"$c"
-  xdotool mousemove --window "$wid" "$x" "$y" click 1
-  sleep 0.2
-done
-sleep 1
-xwd -id "$wid" -silent | convert xwd:- -depth 8 png24:window.png
+# One run in a window at a scale; its picture, brought back to 640x480 by
+# taking every SCALE-th pixel, goes to window-SCALE.png.
+run_window() {
+  local scale=$1
+  PC_VIDEO=sdl PC_SCALE=$scale SDL_AUDIODRIVER=dummy "$demo" &
+  demo_pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^pcdemo$' | head -n 1)
+  [[ -n "$wid" ]] || { echo "FAIL: no pcdemo window"; exit 1; }
+  # No window manager: give the window the keyboard focus directly.
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  sleep 0.5
+  for k in "${keys[@]}"; do
+    xdotool key --window "$wid" "$k"
+    sleep 0.1
+  done
+  for c in "${clicks[@]}"; do
+    read -r x y <<<"$c"
+    xdotool mousemove --window "$wid" $((x * scale)) $((y * scale)) click 1
+    sleep 0.2
+  done
+  sleep 1
+  xwd -id "$wid" -silent | convert xwd:- -depth 8 png24:window-full.png
+  kill "$demo_pid" 2>/dev/null || true
+  wait "$demo_pid" 2>/dev/null || true
+  demo_pid=
+  local size
+  size=$(convert window-full.png -format '%wx%h' info:)
+  if [[ $size != $((640 * scale))x$((480 * scale)) ]]; then
+    echo "FAIL: the window is $size at PC_SCALE=$scale"
+    exit 1
+  fi
+  convert window-full.png -sample 640x480 png24:"window-$scale.png"
+}
 
-size=$(convert window.png -format '%wx%h' info:)
-if [[ $size != 640x480 ]]; then
-  echo "FAIL: the window is $size, expected 640x480 at PC_SCALE=1"
-  exit 1
-fi
-diff=$(compare -metric AE window.png headless.png null: 2>&1 || true)
-if [[ $diff != 0 ]]; then
-  echo "FAIL: $diff pixels differ between the window and the headless snapshot"
-  compare window.png headless.png diff.png 2>/dev/null || true
-  echo "see $work/window.png, headless.png and diff.png"
-  exit 1
-fi
-echo "window and headless snapshot are identical"
+# Scale 1 shows the pixels as they are; scale 2 repeats each of them.
+for scale in 1 2; do
+  run_window "$scale"
+  diff=$(compare -metric AE "window-$scale.png" headless.png null: 2>&1 || true)
+  if [[ $diff != 0 ]]; then
+    echo "FAIL: $diff pixels differ between the window at scale $scale and the headless snapshot"
+    compare "window-$scale.png" headless.png diff.png 2>/dev/null || true
+    echo "see $work/window-$scale.png, headless.png and diff.png"
+    exit 1
+  fi
+done
+echo "window and headless snapshot are identical at scales 1 and 2"
 
 # A burst of ten answers typed 40 ms apart, after the about box (Enter) and
 # the Survey Options (Enter).
