@@ -113,13 +113,13 @@ TEST(OfferScore, TheFileAfterAGameAsBytes) {
 }
 
 TEST(OfferScore, ShowsTheTableWithTheNewLineAndThePromptWhileTheNameIsTyped) {
-    const fs::path entering = "/tmp/globrain-entering.png";
+    const testing::TempDir shots;
+    const fs::path entering = shots.path / "entering.png";
     Session s("wait 9000\ntype Ann\nsnap " + entering.string() + "\nkey Enter\nwait 1000\n" +
               "wait 100000\n");
     save(s.file("GLOBRAIN.RES"), block(7, 8, 2, {{"Max", 90}, {"Pat", 20}}));
     offer(s, 50);
     const auto snap = pc::testkit::loadPng(entering.string());
-    fs::remove(entering);
     ASSERT_TRUE(snap);
     // While typing: "Ann_" in the second line, highlighted; the others yellow.
     const auto typing = findText(*snap, "Ann_", 8);

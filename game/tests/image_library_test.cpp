@@ -1,5 +1,6 @@
 #include "game/gfx/image_library.h"
 #include "game/gfx/pcx.h"
+#include "pc/testkit/files.h"
 
 #include <gtest/gtest.h>
 
@@ -189,9 +190,7 @@ TEST(DamagedFiles, HeadersThatClaimMoreThanTheScreenAreRefused) {
 }
 
 TEST(DamagedFiles, CutsAndCorruptionsOfTheShippedLibrary) {
-    const char* bin = std::getenv("DISK_BIN");
-    ASSERT_NE(bin, nullptr);
-    const auto lib = load(std::filesystem::path(bin) / "globrain.dat");
+    const auto lib = load(pc::testkit::builtFile("globrain.dat"));
     ASSERT_GT(lib.size(), 10000u);
     for (const char* name : {"titr.pcx", "label.pcx", "game_lib.pcx", "field.pcx"}) {
         const auto entry = findImage(lib, name);

@@ -1,4 +1,5 @@
 #include "game/settings.h"
+#include "pc/testkit/files.h"
 
 #include <gtest/gtest.h>
 
@@ -146,9 +147,7 @@ TEST(Parameters, AFileOfAnySizeIsReadOnlyAsFarAsTheTableGoes) {
 }
 
 TEST(Parameters, TheShippedFileHoldsTheBuiltInTable) {
-    const char* bin = std::getenv("DISK_BIN");
-    ASSERT_NE(bin, nullptr);
-    std::ifstream in(std::string(bin) + "/GLOBRAIN.prm");
+    std::ifstream in(pc::testkit::builtFile("GLOBRAIN.prm"));
     ASSERT_TRUE(in.good());
     std::stringstream text;
     text << in.rdbuf();

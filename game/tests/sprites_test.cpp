@@ -3,6 +3,7 @@
 #include "game/gfx/image_kit.h"
 #include "game/sprites.h"
 #include "pc/testing.h"
+#include "pc/testkit/files.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,8 @@ struct Sheet : ::testing::Test {
         gfx::Graphics g;
         ASSERT_TRUE(g.open());
         gfx::ImageKit kit(g);
-        const char* bin = std::getenv("DISK_BIN");
-        ASSERT_NE(bin, nullptr);
-        auto library = readFile(std::string(bin) + "/globrain.dat", gfx::kMaxLibraryBytes);
+        auto library =
+            readFile(pc::testkit::builtFile("globrain.dat").string(), gfx::kMaxLibraryBytes);
         ASSERT_TRUE(library);
         kit.useLibrary(std::move(*library));
         ASSERT_TRUE(kit.draw("game_lib.pcx", 0, 0, 0));

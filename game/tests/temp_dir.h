@@ -1,49 +1,29 @@
-// Files for tests: a folder of their own, removed afterwards, and whole
-// files read and written.
+// Files for the game's tests: the test kit's folders of their own, whole
+// files and the built programs' folder, under the names these tests use.
 #pragma once
 
-#include <cstdint>
-#include <cstdlib>
+#include "pc/testkit/files.h"
+
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace game::testing {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char name[] = "/tmp/globrain-test-XXXXXX";
-        path = ::mkdtemp(name);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using pc::testkit::Bytes;
+using pc::testkit::TempDir;
 
 inline std::string bin() {
-    const char* b = std::getenv("DISK_BIN");
-    return b ? b : "";
+    return pc::testkit::binDir().string();
 }
-
 inline Bytes load(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return pc::testkit::readBytes(path);
 }
-
 inline std::string slurp(const fs::path& path) {
-    const Bytes b = load(path);
-    return {b.begin(), b.end()};
+    return pc::testkit::readText(path);
 }
-
 inline void save(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    pc::testkit::writeBytes(path, bytes);
 }
 
 } // namespace game::testing
