@@ -1,5 +1,6 @@
 #include "pc/pc.h"
 #include "pc/testing.h"
+#include "pc/testkit/files.h"
 #include "pc/testkit/testkit.h"
 
 #include <algorithm>
@@ -31,10 +32,10 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
+// A file in the tests' folder, which goes when the tests end.
 fs::path scratch(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("pc_tests_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    return dir / name;
+    static const pc::testkit::TempDir dir("pc-tests");
+    return dir.path / name;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Question banks made for tests.
 #pragma once
 
+#include "pc/testkit/files.h"
 #include "survey/question_bank.h"
 
 #include <array>
@@ -16,12 +17,10 @@ using namespace survey;
 // The build's program directory and the source tree: from the environment
 // the test runner gives, else as the build configured them.
 inline std::string binDir() {
-    const char* v = std::getenv("DISK_BIN");
-    return v && *v ? v : SURVEY_TEST_BIN_DIR;
+    return pc::testkit::binDir().string();
 }
 inline std::string sourceDir() {
-    const char* v = std::getenv("DISK_SOURCE");
-    return v && *v ? v : SURVEY_TEST_SOURCE_DIR;
+    return pc::testkit::sourceDir().string();
 }
 
 constexpr const char* kHeader = "QUINTAVERA question bank\n1\n0\n";

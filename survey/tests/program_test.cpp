@@ -1,6 +1,7 @@
 // The survey program as the user drives it: the Survey Options dialog, the
 // survey window's answers and moves, the End of Survey dialog, the abandon
 // question, the menus and hot keys, and the clicks.
+#include "pc/testkit/files.h"
 #include "survey/tests/program_fixture.h"
 
 #include <filesystem>
@@ -29,13 +30,6 @@ void expectCommands(const Checkpoint& c, SurveyState state, bool previous = fals
         EXPECT_EQ(c.enabled.at(kCmPrevious), surveying && previous);
         EXPECT_EQ(c.enabled.at(kCmBeginning), surveying && previous);
     }
-}
-
-std::string tempDirectory(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string() + "/";
 }
 
 } // namespace
@@ -355,7 +349,8 @@ TEST(SurveyProgram, UnusableQuestionBankIsToldInPlainWords) {
         {"device", nullptr, "/dev/zero"},
     };
     for (const auto& c : cases) {
-        const std::string dir = tempDirectory(std::string("quintav-bank-") + c.name);
+        const pc::testkit::TempDir folder(std::string("quintav-bank-") + c.name);
+        const std::string dir = folder.path.string() + "/";
         if (c.contents) std::ofstream(dir + "QUINTAV.DAT") << c.contents;
         if (c.linkTo) fs::create_symlink(c.linkTo, dir + "QUINTAV.DAT");
         const auto log =
@@ -366,7 +361,6 @@ TEST(SurveyProgram, UnusableQuestionBankIsToldInPlainWords) {
         EXPECT_TRUE(log[0].shows("QUINTAV.DAT")) << c.name;
         EXPECT_FALSE(log[0].shows("Memory allocation")) << c.name;
         expectCommands(log[1], SurveyState::idle);
-        fs::remove_all(dir);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "pc/testkit/files.h"
 #include "survey/question_bank.h"
 #include "survey/tests/fixtures.h"
 
@@ -134,15 +135,13 @@ TEST(QuestionBankLoad, StopsAtTwoHundredQuestions) {
 }
 
 TEST(QuestionBankLoad, FileNameIsAppendedToTheDirectory) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / fixtures::numbered("survey_bank_", ::getpid());
-    std::filesystem::create_directories(dir);
+    const pc::testkit::TempDir folder("survey-bank");
+    const auto& dir = folder.path;
     std::ofstream(dir / "BANK.DAT") << fixtures::kHeader << "Sort the mail\n1\n8\n";
     const std::string directory = dir.string() + "/";
     EXPECT_EQ(QuestionBank(directory, "BANK.DAT").count(), 1);
     EXPECT_EQ(QuestionBank(directory, "MISSING.DAT").count(), 0);
     EXPECT_EQ(QuestionBank(dir.string(), "/BANK.DAT").count(), 1);
-    std::filesystem::remove_all(dir);
 }
 
 namespace {
