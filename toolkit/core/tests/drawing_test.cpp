@@ -76,41 +76,109 @@ TEST_F(DrawingTest, CopyPageRectCopiesExactlyTheClippedRectangle) {
 
 TEST_F(DrawingTest, ActiveFrame) {
     Shown s(wf::close | wf::zoom | wf::move);
+    using pc::testkit::pageArt;
+    // The window's column and row 0 show the desktop (5); the frame's
+    // 3-pixel raised bevel is light (F) on the left and top, dark (A)
+    // opposite, the top and bottom edges running to the corners; inside, the
+    // frame colour (B).
+    EXPECT_EQ(pageArt(0, 100, 100, 12, 12, '\n'), // the top left corner
+              "555555555555\n"
+              "5FFFFFFFFFFF\n"
+              "5FFFFFFFFFFF\n"
+              "5FFFFFFFFFFF\n"
+              "5FFFBBBBBBBB\n"
+              "5FFFBBBBBBBB\n"
+              "5FFFBBBBBBBB\n"
+              "5FFFBBBBBBBB\n"
+              "5FFFBBBBBBBB\n"
+              "5FFFBBBBBBBB\n"
+              "5FFFBBBBBFFF\n"
+              "5FFFBBBBBFFF\n");
+    EXPECT_EQ(pageArt(0, 392, 292, 8, 8, '\n'), // the bottom right corner
+              "BBBBBAAA\n"
+              "BBBBBAAA\n"
+              "BBBBBAAA\n"
+              "BBBBBAAA\n"
+              "BBBBBAAA\n"
+              "AAAAAAAA\n"
+              "AAAAAAAA\n"
+              "AAAAAAAA\n");
+    // The close box released: a 2-pixel raised bevel around (109, 110) to
+    // (123, 124) and the 5 x 5 square.
+    EXPECT_EQ(pageArt(0, 107, 108, 18, 18, '\n'), "BBBBBBBBBBBBBBBBBB\n"
+                                                  "BBBBBBBBBBBBBBBBBB\n"
+                                                  "BBFFFFFFFFFFFFFFFB\n"
+                                                  "BBFFFFFFFFFFFFFFAB\n"
+                                                  "BBFFBBBBBBBBBBBAAB\n"
+                                                  "BBFFBBBBBBBBBBBAAB\n"
+                                                  "BBFFBBBBBBBBBBBAAB\n"
+                                                  "BBFFBBB.....BBBAAB\n"
+                                                  "BBFFBBB.....BBBAAB\n"
+                                                  "BBFFBBB.....BBBAAB\n"
+                                                  "BBFFBBB.....BBBAAB\n"
+                                                  "BBFFBBB.....BBBAAB\n"
+                                                  "BBFFBBBBBBBBBBBAAB\n"
+                                                  "BBFFBBBBBBBBBBBAAB\n"
+                                                  "BBFFBBBBBBBBBBBAAB\n"
+                                                  "BBFAAAAAAAAAAAAAAB\n"
+                                                  "BBAAAAAAAAAAAAAAAB\n"
+                                                  "BBBBBBBBBBBBBBBBBB\n");
+    // The zoom box released, not zoomed: the small up triangle.
+    EXPECT_EQ(pageArt(0, 376, 109, 17, 17, '\n'), "BBBBBBBBBBBBBBBBB\n"
+                                                  "BFFFFFFFFFFFFFFFB\n"
+                                                  "BFFFFFFFFFFFFFFAB\n"
+                                                  "BFFBBBBBBBBBBBAAB\n"
+                                                  "BFFBBBBBBBBBBBAAB\n"
+                                                  "BFFBBBBBBBBBBBAAB\n"
+                                                  "BFFBBBBB.BBBBBAAB\n"
+                                                  "BFFBBBB...BBBBAAB\n"
+                                                  "BFFBBB.....BBBAAB\n"
+                                                  "BFFBBB.....BBBAAB\n"
+                                                  "BFFBBB.....BBBAAB\n"
+                                                  "BFFBBBBBBBBBBBAAB\n"
+                                                  "BFFBBBBBBBBBBBAAB\n"
+                                                  "BFFBBBBBBBBBBBAAB\n"
+                                                  "BFAAAAAAAAAAAAAAB\n"
+                                                  "BAAAAAAAAAAAAAAAB\n"
+                                                  "BBBBBBBBBBBBBBBBB\n");
+    // The title bar's left end: a 3-pixel sunken bevel from (128, 107), the
+    // bar (1) inside from (131, 110) to row 128.
+    EXPECT_EQ(pageArt(0, 126, 105, 8, 28, '\n'), "BBBBBBBB\n"
+                                                 "BBBBBBBB\n"
+                                                 "BBAAAAAA\n"
+                                                 "BBAAAAAA\n"
+                                                 "BBAAAAAA\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAA111\n"
+                                                 "BBAAFFFF\n"
+                                                 "BBAFFFFF\n"
+                                                 "BBFFFFFF\n"
+                                                 "BBBBBBBB\n");
     const auto pic = screen();
-    // Outer raised bevel, 3 pixels: light on the left and top, dark opposite.
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(pic.at(101 + i, 200), 15u) << i;
-        EXPECT_EQ(pic.at(200, 101 + i), 15u) << i;
-        EXPECT_EQ(pic.at(399 - i, 200), 10u) << i;
-        EXPECT_EQ(pic.at(200, 299 - i), 10u) << i;
-        EXPECT_EQ(pic.at(399 - i, 101 + i), 15u) << i; // the top edge runs to the corner
-        EXPECT_EQ(pic.at(101 + i, 299 - i), 10u) << i; // and so does the bottom
-    }
-    EXPECT_EQ(pic.at(104, 200), 11u);
-    EXPECT_EQ(pic.at(100, 200), 5u); // column 0 of the window shows the desktop
-    // Title bar: sunken bevel around (128, 107)-(372, 131), the bar inside.
-    EXPECT_EQ(pic.at(128, 120), 10u);
-    EXPECT_EQ(pic.at(200, 109), 10u);
-    EXPECT_EQ(pic.at(372, 120), 15u);
-    EXPECT_EQ(pic.at(200, 131), 15u);
-    EXPECT_EQ(pic.at(131, 110), 1u);
+    EXPECT_EQ(pic.at(372, 120), 15u); // the bar's right end, light
     EXPECT_EQ(pic.at(369, 128), 1u);
-    EXPECT_EQ(pic.at(200, 129), 15u);
     auto title = pc::testkit::findText(pic, "Moving", 16);
     ASSERT_TRUE(title);
     EXPECT_EQ(title->x, 226);
     EXPECT_EQ(title->y, 112);
     EXPECT_EQ(title->ink, 15u);
-    // Close box released: the square, raised bevel; zoom box: the small up triangle.
-    EXPECT_EQ(pic.at(116, 117), 0u);
-    EXPECT_EQ(pic.at(111, 112), 11u);
-    EXPECT_EQ(pic.at(109, 115), 15u);
-    EXPECT_EQ(pic.at(123, 115), 10u);
-    const int X = 101 + 298 - 8, Y = 101 + 9;
-    EXPECT_EQ(pic.at(X - 7, Y + 5), 0u);
-    EXPECT_EQ(pic.at(X - 7, Y + 4), 11u);
-    EXPECT_EQ(pic.at(X - 9, Y + 9), 0u);
-    EXPECT_EQ(pic.at(X - 14, Y + 7), 15u);
 }
 
 TEST_F(DrawingTest, InactiveFrame) {
@@ -132,22 +200,53 @@ TEST_F(DrawingTest, InactiveFrame) {
     EXPECT_EQ(pc::testkit::countColour(pic, 1, {101, 101, 399, 299}), 0);
 }
 
-TEST_F(DrawingTest, CloseBoxPressedAndReleased) {
-    Shown s(wf::close | wf::move);
+TEST_F(DrawingTest, TheBoxesPressed) {
+    Shown s(wf::close | wf::zoom | wf::move);
+    const auto released = screen();
     s.w->frame->drawCloseBox(true);
-    auto pic = screen();
-    EXPECT_EQ(pic.at(111, 112), 0u); // the diagonals
-    EXPECT_EQ(pic.at(116, 117), 0u);
-    EXPECT_EQ(pic.at(121, 112), 0u);
-    EXPECT_EQ(pic.at(115, 115), 11u); // inside the square, off the diagonals
-    EXPECT_EQ(pic.at(109, 115), 10u); // sunken bevel
-    EXPECT_EQ(pic.at(123, 115), 15u);
+    s.w->frame->drawZoomBox(true);
+    using pc::testkit::pageArt;
+    // Sunken bevels; the close box's two diagonals, the zoom box's large up
+    // arrow (its triangle's base under the bevel).
+    EXPECT_EQ(pageArt(0, 107, 108, 18, 18, '\n'), "BBBBBBBBBBBBBBBBBB\n"
+                                                  "BBBBBBBBBBBBBBBBBB\n"
+                                                  "BBAAAAAAAAAAAAAAAB\n"
+                                                  "BBAAAAAAAAAAAAAAFB\n"
+                                                  "BBAA.BBBBBBBBB.FFB\n"
+                                                  "BBAAB.BBBBBBB.BFFB\n"
+                                                  "BBAABB.BBBBB.BBFFB\n"
+                                                  "BBAABBB.BBB.BBBFFB\n"
+                                                  "BBAABBBB.B.BBBBFFB\n"
+                                                  "BBAABBBBB.BBBBBFFB\n"
+                                                  "BBAABBBB.B.BBBBFFB\n"
+                                                  "BBAABBB.BBB.BBBFFB\n"
+                                                  "BBAABB.BBBBB.BBFFB\n"
+                                                  "BBAAB.BBBBBBB.BFFB\n"
+                                                  "BBAA.BBBBBBBBB.FFB\n"
+                                                  "BBAFFFFFFFFFFFFFFB\n"
+                                                  "BBFFFFFFFFFFFFFFFB\n"
+                                                  "BBBBBBBBBBBBBBBBBB\n");
+    EXPECT_EQ(pageArt(0, 376, 109, 17, 17, '\n'), "BBBBBBBBBBBBBBBBB\n"
+                                                  "BAAAAAAAAAAAAAAAB\n"
+                                                  "BAAAAAAAAAAAAAAFB\n"
+                                                  "BAABBBBB.BBBBBFFB\n"
+                                                  "BAABBB.....BBBFFB\n"
+                                                  "BAABB.......BBFFB\n"
+                                                  "BAA...........FFB\n"
+                                                  "BAA...........FFB\n"
+                                                  "BAABBBBB.BBBBBFFB\n"
+                                                  "BAABBBBB.BBBBBFFB\n"
+                                                  "BAABBBBB.BBBBBFFB\n"
+                                                  "BAABBBBB.BBBBBFFB\n"
+                                                  "BAABBBBB.BBBBBFFB\n"
+                                                  "BAABBBBB.BBBBBFFB\n"
+                                                  "BAFFFFFFFFFFFFFFB\n"
+                                                  "BFFFFFFFFFFFFFFFB\n"
+                                                  "BBBBBBBBBBBBBBBBB\n");
+    // Released again: as drawn with the frame.
     s.w->frame->drawCloseBox(false);
-    pic = screen();
-    EXPECT_EQ(pic.at(111, 112), 11u);
-    EXPECT_EQ(pic.at(115, 115), 0u);
-    EXPECT_EQ(pic.at(109, 115), 15u);
-    EXPECT_EQ(pc::testkit::countColour(pic, 0, {111, 112, 121, 122}), 25);
+    s.w->frame->drawZoomBox(false);
+    EXPECT_EQ(screen().pixels, released.pixels);
 }
 
 TEST_F(DrawingTest, DraggingOutlineErasesItselfWhenDrawnAgain) {
