@@ -132,6 +132,7 @@ void LogoView::handleEvent(Event& event) {
 }
 
 void LogoView::followMouse() {
+    TrackingLoop loop; // a window close ends the hold, then closes the box
     for (;;) {
         Event e;
         getEventOfKind(e, ev::mouse);

@@ -462,6 +462,16 @@ TEST_F(AboutBoxTest, HoldingTheButtonOnTheLogoShowsTheRevision) {
     destroyView(box);
 }
 
+TEST_F(AboutBoxTest, AWindowCloseWhileTheLogoIsHeldClosesTheBox) {
+    useScript("move 170 260\ndown 170 260\nwait 100\nclose\n");
+    BoxApp app;
+    TestBox* box = newBox();
+    EXPECT_EQ(kvl::desktop->execView(box), cm::cancel);
+    EXPECT_EQ(box->logoView->shown, 0); // the revision hidden again
+    EXPECT_FALSE(pc::closeRequested());
+    destroyView(box);
+}
+
 namespace {
 
 class AboutPrintTest : public PrintTest {};
