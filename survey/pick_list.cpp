@@ -253,7 +253,7 @@ void PickList::draw() {
     DrawScope scope(*this);
     const Point g = globalOrigin();
     gfxSetColor(color);
-    gfxFillRectClipped({g.x + 2, g.x + size.x - 2, g.y + 2, g.y + size.y - 2});
+    gfxFillRectClipped(gfxRect(g.x + 2, g.y + 2, g.x + size.x - 2, g.y + size.y - 2));
     drawBevel({colours.bevelLight, colours.bevelDark}, bevelSunken, g.x, g.y, g.x + size.x,
               g.y + size.y, 2);
     drawRows();
@@ -285,9 +285,9 @@ void PickList::drawRow(int row) {
 
     clipToScreen();
     gfxSetPage(1);
-    gfxSetClip({viewClip.x1, viewClip.x2, 0, lh});
+    gfxSetClip(gfxRect(viewClip.x1, 0, viewClip.x2, lh));
     gfxSetColor(isSelected && listSelected ? colours.item : color);
-    gfxFillRectClipped({x1, x2, 0, lh});
+    gfxFillRectClipped(gfxRect(x1, 0, x2, lh));
     if (index < count) {
         const std::string& text = items->at(index).text();
         const int columns = std::max((x2 - (g.x + kInset) + 1) / 8, 0);

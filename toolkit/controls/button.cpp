@@ -67,10 +67,10 @@ void Button::draw() {
     const int W = size.x, H = size.y;
     clipToScreen();
     gfxSetPage(1);
-    gfxSetClip({0, screenMaxX, 0, screenMaxY});
+    gfxSetClip(gfxRect(0, 0, screenMaxX, screenMaxY));
 
     gfxSetColor(color);
-    gfxFillRect({sx, sx + W, 0, H});
+    gfxFillRect(gfxRect(sx, 0, sx + W, H));
     drawBevel({colours.bevelLight, colours.bevelDark}, pressed ? bevelSunken : bevelRaised, sx + 2,
               2, sx + W - 2, H - 2, 2);
 
@@ -78,13 +78,13 @@ void Button::draw() {
     gfxSetBoxDepth(1, 1);
     const bool ownerUsesEnter = owner && owner->current && owner->current->handlesEnter();
     if ((state & sf::selected) || ((options & of::isDefault) && !ownerUsesEnter))
-        gfxBox({sx, sx + W, 0, H});
-    gfxBox({sx + 1, sx + W - 1, 1, H - 1});
+        gfxBox(gfxRect(sx, 0, sx + W, H));
+    gfxBox(gfxRect(sx + 1, 1, sx + W - 1, H - 1));
 
     const bool enabled = commandEnabled(command);
     if (!pressed && enabled && (state & sf::selected)) {
         gfxSetColor(colours.bevelDark);
-        gfxBox({sx + 5, sx + W - 5, 5, H - 5});
+        gfxBox(gfxRect(sx + 5, 5, sx + W - 5, H - 5));
     }
 
     const HotText parts = splitHotText(title);

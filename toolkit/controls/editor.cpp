@@ -216,9 +216,9 @@ void Editor::drawLine(int line) {
     const int sx = g.x & 7; // the strip keeps the view's place within its column
     clipToScreen();
     gfxSetPage(1);
-    gfxSetClip({0, screenMaxX, 0, screenMaxY});
+    gfxSetClip(gfxRect(0, 0, screenMaxX, screenMaxY));
     gfxSetColor(color);
-    gfxFillRect({sx, sx + size.x, 0, h});
+    gfxFillRect(gfxRect(sx, 0, sx + size.x, h));
 
     const char* chars = text.get() + lineStart[line];
     const int n = lineLength[line];
@@ -254,7 +254,7 @@ void Editor::flipCursor() {
     const bool bar = insertMode || cursorColumn >= columns();
     gfxSetFunction(3);
     gfxSetColor(cursorColor);
-    gfxFillRectClipped({x, bar ? x : x + 7, bottom - height + 1, bottom});
+    gfxFillRectClipped(gfxRect(x, bottom - height + 1, bar ? x : x + 7, bottom));
     gfxSetFunction(0);
 }
 

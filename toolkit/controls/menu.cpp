@@ -122,9 +122,9 @@ int MenuView::composeBackground() {
     gfxJustify(-1, -1);
     clipToScreen();
     gfxSetPage(1);
-    gfxSetClip({0, screenMaxX, 0, 319});
+    gfxSetClip(gfxRect(0, 0, screenMaxX, 319));
     gfxSetColor(color);
-    gfxFillRect({sx, sx + size.x, 0, size.y});
+    gfxFillRect(gfxRect(sx, 0, sx + size.x, size.y));
     drawBevel({colours.bevelLight, colours.bevelDark}, bevelRaised, sx, 0, sx + size.x, size.y, 2);
     return sx;
 }

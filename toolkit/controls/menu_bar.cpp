@@ -71,7 +71,7 @@ void MenuBar::draw() {
             printEntry(item, x, colours.disabledText, colours.disabledText);
         } else if (item == currentItem) {
             gfxSetColor(colours.highlight);
-            gfxFillRect({x, end, kBoxTop + 2, kBoxBottom - 2});
+            gfxFillRect(gfxRect(x, kBoxTop + 2, end, kBoxBottom - 2));
             drawBevel({colours.bevelLight, colours.bevelDark}, bevelSunken, x, kBoxTop, end,
                       kBoxBottom, 2);
             printEntry(item, x, colours.highlightText, colours.hotLetter);
@@ -92,9 +92,9 @@ void MenuBar::drawItem(MenuItem* item, std::uint16_t background) {
     gfxJustify(-1, -1);
     clipToScreen();
     gfxSetPage(1);
-    gfxSetClip({0, screenMaxX, 0, 319});
+    gfxSetClip(gfxRect(0, 0, screenMaxX, 319));
     gfxSetColor(background);
-    gfxFillRect({x, end, kBoxTop, kBoxBottom});
+    gfxFillRect(gfxRect(x, kBoxTop, end, kBoxBottom));
     if (background != color)
         drawBevel({colours.bevelLight, colours.bevelDark}, bevelSunken, x, kBoxTop, end, kBoxBottom,
                   2);

@@ -129,7 +129,7 @@ void MenuBox::paintItem(const MenuItem* item, int sx, int bottom, int fill) {
     const int W = size.x;
     if (!item->hasText()) { // an etched line
         gfxSetColor(colours.bevelDark);
-        gfxFillRect({sx + 2, sx + W - 2, bottom - 9, bottom - 8});
+        gfxFillRect(gfxRect(sx + 2, bottom - 9, sx + W - 2, bottom - 8));
         gfxSetColor(colours.bevelLight);
         gfxMove(sx + 2, bottom - 7);
         gfxLineTo(sx + W - 2, bottom - 7);
@@ -138,7 +138,7 @@ void MenuBox::paintItem(const MenuItem* item, int sx, int bottom, int fill) {
     const bool disabled = isItemDisabled(item);
     if (fill >= 0) {
         gfxSetColor(fill);
-        gfxFillRect({sx + 4, sx + W - 4, bottom - 16, bottom - 1});
+        gfxFillRect(gfxRect(sx + 4, bottom - 16, sx + W - 4, bottom - 1));
     }
     const int ink = disabled              ? colours.disabledText
                     : item == currentItem ? colours.highlightText
@@ -182,7 +182,7 @@ void MenuBox::drawItem(MenuItem* item, std::uint16_t background) {
     clipToScreen();
     copyPageRect(*this, g.x, bottom - 16, g.x + W, bottom, sx, 0, 0, 1);
     gfxSetPage(1);
-    gfxSetClip({0, screenMaxX, 0, kSaveRow - 1});
+    gfxSetClip(gfxRect(0, 0, screenMaxX, kSaveRow - 1));
     paintItem(item, sx, 16, background);
     applyClip();
     copyPageRect(*this, sx, 0, sx + W, 16, g.x, bottom - 16, 1, 0);

@@ -87,9 +87,9 @@ void ToggleItem::draw() {
     const bool focused = state & sf::focused;
     clipToScreen();
     gfxSetPage(1);
-    gfxSetClip({0, screenMaxX, 0, screenMaxY});
+    gfxSetClip(gfxRect(0, 0, screenMaxX, screenMaxY));
     gfxSetColor(focused ? colours.focusedBackground : color);
-    gfxFillRect({g.x, g.x + size.x, 0, size.y});
+    gfxFillRect(gfxRect(g.x, 0, g.x + size.x, size.y));
     drawMark(g.x);
     const int h = gfxRowToY(1);
     gfxJustify(-1, -1);
@@ -300,16 +300,16 @@ void ControlGroup::draw() {
             const int x1 = g.x + 2, x2 = g.x + size.x - 2;
             clipToScreen();
             gfxSetPage(1);
-            gfxSetClip({0, screenMaxX, 0, screenMaxY});
+            gfxSetClip(gfxRect(0, 0, screenMaxX, screenMaxY));
             gfxSetColor(color);
-            gfxFillRect({x1, x2, 0, h + 5});
+            gfxFillRect(gfxRect(x1, 0, x2, h + 5));
             gfxSetColor(titleColour);
             gfxJustify(-1, -1);
             gfxMove(g.x + (size.x - 8 * static_cast<int>(title.size())) / 2, h + 1);
             gfxPrint(title.data(), static_cast<int>(title.size()));
             // An engraved line under the title.
             gfxSetColor(bevelDark);
-            gfxFillRect({x1, x2, h + 3, h + 4});
+            gfxFillRect(gfxRect(x1, h + 3, x2, h + 4));
             gfxSetColor(bevelLight);
             gfxMove(x1, h + 5);
             gfxLineRel(size.x - 4, 0);

@@ -119,14 +119,14 @@ void ScrollBar::drawArrows(int gx, int gy) {
     const int cx = gx + d / 2;
     // Up: a triangle with its tip at the top and a stem, shaded on the right.
     gfxSetColor(color);
-    gfxFillRectClipped({gx + 1, gx + w - 1, gy + 1, gy + d + 1});
+    gfxFillRectClipped(gfxRect(gx + 1, gy + 1, gx + w - 1, gy + d + 1));
     const int y0 = gy + d / 2 - 3;
     gfxSetColor(colours.arrow);
     for (int i = 0; i <= 3; ++i) {
         gfxMove(cx - i, y0 + i);
         gfxLineTo(cx + i, y0 + i);
     }
-    gfxFillRectClipped({cx - 1, cx + 1, y0 + 4, y0 + 7});
+    gfxFillRectClipped(gfxRect(cx - 1, y0 + 4, cx + 1, y0 + 7));
     gfxSetColor(colours.arrowShade);
     gfxMove(cx + 2, y0 + 4);
     gfxLineRel(0, 3);
@@ -136,14 +136,14 @@ void ScrollBar::drawArrows(int gx, int gy) {
               1);
     // Down: the same, upside down.
     gfxSetColor(color);
-    gfxFillRectClipped({gx + 1, gx + w - 1, gy + h - 2 - d, gy + h - 2});
+    gfxFillRectClipped(gfxRect(gx + 1, gy + h - 2 - d, gx + w - 1, gy + h - 2));
     const int y1 = gy + h - d / 2 + 3;
     gfxSetColor(colours.arrow);
     for (int i = 0; i <= 3; ++i) {
         gfxMove(cx - i, y1 - i);
         gfxLineTo(cx + i, y1 - i);
     }
-    gfxFillRectClipped({cx - 1, cx + 1, y1 - 7, y1 - 4});
+    gfxFillRectClipped(gfxRect(cx - 1, y1 - 7, cx + 1, y1 - 4));
     gfxSetColor(colours.arrowShade);
     gfxMove(cx + 2, y1 - 4);
     gfxLineRel(0, -3);
@@ -159,7 +159,7 @@ void ScrollBar::draw() {
     const Point g = globalOrigin();
     const int d = side(), w = size.x, h = size.y;
     gfxSetColor(color);
-    gfxFillRectClipped({g.x + 1, g.x + w - 1, g.y + d + 1, g.y + h - 1 - d});
+    gfxFillRectClipped(gfxRect(g.x + 1, g.y + d + 1, g.x + w - 1, g.y + h - 1 - d));
     if (!tracking) drawArrows(g.x, g.y);
     drawBevel({colours.outlineLight, colours.outlineDark}, bevelSunken, g.x, g.y, g.x + w, g.y + h,
               1);

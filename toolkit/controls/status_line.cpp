@@ -28,9 +28,9 @@ void StatusLine::draw() {
     gfxJustify(-1, -1);
     clipToScreen();
     gfxSetPage(1);
-    gfxSetClip({0, screenMaxX, 0, screenMaxY});
+    gfxSetClip(gfxRect(0, 0, screenMaxX, screenMaxY));
     gfxSetColor(color);
-    gfxFillRect({0, W, 0, H});
+    gfxFillRect(gfxRect(0, 0, W, H));
     // A hint wider than the bar starts left of it and is cut at both edges;
     // the bevel, drawn after it, stays whole.
     gfxSetColor(colours.text);

@@ -81,9 +81,9 @@ TextScroller::Rows TextScroller::rows() {
 void TextScroller::drawRow(const Rows& r, int i, int top) {
     clipToScreen();
     gfxSetPage(1);
-    gfxSetClip({r.clip.x1, r.clip.x2, 0, r.lh});
+    gfxSetClip(gfxRect(r.clip.x1, 0, r.clip.x2, r.lh));
     gfxSetColor(color);
-    gfxFillRectClipped({r.x, r.x + r.width, 0, r.lh});
+    gfxFillRectClipped(gfxRect(r.x, 0, r.x + r.width, r.lh));
     gfxSetColor(colours.text);
     const char* line = lines[i];
     const int length = static_cast<int>(std::strlen(line));

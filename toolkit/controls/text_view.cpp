@@ -25,9 +25,9 @@ void TextView::draw() {
     const int w = size.x, h = size.y;
     clipToScreen();
     gfxSetPage(1);
-    gfxSetClip({0, screenMaxX, 0, screenMaxY});
+    gfxSetClip(gfxRect(0, 0, screenMaxX, screenMaxY));
     gfxSetColor(color);
-    gfxFillRect({p.x, p.x + w, 0, h});
+    gfxFillRect(gfxRect(p.x, 0, p.x + w, h));
     std::string_view shown = text;
     gfxJustify(-1, 0);
     gfxMove(p.x + 1, h >> 1);

@@ -15,7 +15,7 @@ bool within(int v, int low, int high) {
 }
 
 void fill(int x1, int y1, int x2, int y2) {
-    gfxFillRectClipped({x1, x2, y1, y2});
+    gfxFillRectClipped(gfxRect(x1, y1, x2, y2));
 }
 
 void line(int x1, int y1, int x2, int y2) {
@@ -150,9 +150,9 @@ void Frame::paint() {
     width -= 6;
     clipToScreen();
     gfxSetPage(1);
-    gfxSetClip({x, x + width, 0, screenMaxY});
+    gfxSetClip(gfxRect(x, 0, x + width, screenMaxY));
     gfxSetColor(isActive ? colours.activeTitleBar : color);
-    gfxFillRect({std::max(x, 0), std::min(x + width, screenMaxX), 0, 18});
+    gfxFillRect(gfxRect(std::max(x, 0), 0, std::min(x + width, screenMaxX), 18));
     if (w && !w->title.empty()) {
         gfxSetColor(isActive ? colours.activeTitleText : colours.inactiveTitle);
         gfxMove(x + width / 2, 9);

@@ -333,7 +333,7 @@ void View::draw() {
     DrawScope scope(*this);
     const Point g = globalOrigin();
     gfxSetColor(color);
-    gfxFillRectClipped({g.x, g.x + size.x, g.y, g.y + size.y});
+    gfxFillRectClipped(gfxRect(g.x, g.y, g.x + size.x, g.y + size.y));
 }
 
 void View::drawView() {
@@ -549,7 +549,8 @@ void copyPageRect(View& view, int x1, int y1, int x2, int y2, int tx, int ty, in
             copyBlock(edge, to);
             to = edge - 1;
         }
-        if (from <= to) gfxTransfer({from, to, y1, y2}, tx + (from - x1), ty2, fromPage, toPage);
+        if (from <= to)
+            gfxTransfer(gfxRect(from, y1, to, y2), tx + (from - x1), ty2, fromPage, toPage);
     }
     gfxSetPage(activePage);
 }

@@ -165,7 +165,7 @@ void copyPageRect(View& view, int x1, int y1, int x2, int y2, int tx, int ty, in
                   int toPage);
 
 inline GfxRect kitRect(const Rect& r) {
-    return {r.x1, r.x2, r.y1, r.y2};
+    return gfxRect(r.x1, r.y1, r.x2, r.y2);
 }
 
 // The drawing protocol around one view's drawing: drawing goes to page 0,

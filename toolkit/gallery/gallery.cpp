@@ -82,9 +82,9 @@ void TextPanel::draw() {
     const int sx = g.x & 7; // composed at the same place within its column as on the screen
     clipToScreen();
     gfxSetPage(1);
-    gfxSetClip({0, screenMaxX, 0, screenMaxY});
+    gfxSetClip(gfxRect(0, 0, screenMaxX, screenMaxY));
     gfxSetColor(color);
-    gfxFillRect({sx, sx + size.x, 0, size.y});
+    gfxFillRect(gfxRect(sx, 0, sx + size.x, size.y));
     gfxSetColor(ink_);
     gfxJustify(-1, -1);
     for (std::size_t i = 0; i < lines_.size(); ++i) {

@@ -29,6 +29,12 @@ struct GfxRect {
     int minx = 0, maxx = 0, miny = 0, maxy = 0;
 };
 
+// The rectangle from corner (x1, y1) to corner (x2, y2), both inclusive: the
+// corners in the order the rest of the code writes them.
+constexpr GfxRect gfxRect(int x1, int y1, int x2, int y2) {
+    return {x1, x2, y1, y2};
+}
+
 // ---- modes
 // 18: 640x480x16 (the platform's mode 0x12, two pages); 16: 640x350x16; 3:
 // text. A mode the platform does not know leaves the mode as it was. Every

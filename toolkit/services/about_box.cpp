@@ -67,11 +67,11 @@ void ImageView::draw() {
     const int sx = p.x & 7;
     const int w = size.x, h = size.y, bw = bevelWidth;
     clipToScreen();
-    gfxSetClip({0, screenMaxX, 0, screenMaxY});
+    gfxSetClip(gfxRect(0, 0, screenMaxX, screenMaxY));
     gfxSetPage(1);
     // What the runs leave uncovered shows the background.
     gfxSetColor(color);
-    gfxFillRect({sx, sx + w, 0, h});
+    gfxFillRect(gfxRect(sx, 0, sx + w, h));
     if (bevelMode != im::noBevel)
         drawBevel({bevelColour1, bevelColour2}, bevelMode == im::raised ? bevelRaised : bevelSunken,
                   sx, 0, sx + w, h, bw);
