@@ -50,7 +50,7 @@ struct BrowserPosition {
 // list ends it as OK would.
 class PickDialog : public kvl::Dialog {
   public:
-    PickDialog(kvl::Point origin, kvl::Point size, std::string_view dialogTitle);
+    PickDialog(kvl::Point origin, kvl::Point dimensions, std::string_view dialogTitle);
     void handleEvent(kvl::Event& event) override;
 
     PickList* list = nullptr;

@@ -60,7 +60,7 @@ class PickList : public kvl::View {
   public:
     // items: not owned; bar: the scroll bar kept in step with the first
     // visible row, not owned, may be null.
-    PickList(kvl::Point origin, kvl::Point size, std::uint16_t background,
+    PickList(kvl::Point origin, kvl::Point dimensions, std::uint16_t background,
              const PickListColours& listColours, ListWordArray* items, int visibleRows,
              kvl::ScrollBar* bar);
 

@@ -53,7 +53,8 @@ class ProfileDialog : public kvl::Dialog {
 // A scale from -100 to 100 with a needle at the balance.
 class BalanceMeter : public kvl::View {
   public:
-    BalanceMeter(kvl::Point origin, kvl::Point size, std::uint16_t colour, std::int16_t balance);
+    BalanceMeter(kvl::Point origin, kvl::Point dimensions, std::uint16_t colour,
+                 std::int16_t balance);
     void draw() override;
 
     std::int16_t value;
@@ -82,7 +83,8 @@ class BalanceDialog : public kvl::Dialog {
 // coloured, with the career families' letters.
 class WorkMap : public kvl::View {
   public:
-    WorkMap(kvl::Point origin, kvl::Point size, std::uint16_t colour, const RegionFlags& regions);
+    WorkMap(kvl::Point origin, kvl::Point dimensions, std::uint16_t colour,
+            const RegionFlags& regions);
     void draw() override;
 
     // The map's centre, from the view's top-left corner.

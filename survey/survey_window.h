@@ -33,7 +33,7 @@ class SurveyWindow : public kvl::Window {
     // hold a survey of the length in force, builds the window and shows
     // position 1. The survey writes the state's tables; the state outlives
     // the window.
-    SurveyWindow(kvl::Point origin, kvl::Point size, std::uint16_t colour,
+    SurveyWindow(kvl::Point origin, kvl::Point dimensions, std::uint16_t colour,
                  const kvl::FrameColours& frameColours, ProgramState& programState);
     ~SurveyWindow() override;
 

@@ -27,7 +27,7 @@ class Button : public View {
   public:
     // colour is the background; font 8, 14 or 16 selects that ROM font for
     // the title, 0 keeps the current one.
-    Button(Point origin, Point size, std::uint16_t colour, std::string_view title,
+    Button(Point origin, Point dimensions, std::uint16_t colour, std::string_view title,
            std::uint16_t command, const ButtonColours& colours, bool isDefault = false,
            int font = 0);
 

@@ -27,7 +27,7 @@ class Editor : public View {
     static constexpr char carriageReturn = 0x0D;
 
     // fontHeight 0: the standard font. blinkTicks: clock ticks between blinks.
-    Editor(Point origin, Point size, std::uint16_t color, const EditorColours& editorColours,
+    Editor(Point origin, Point dimensions, std::uint16_t color, const EditorColours& editorColours,
            int maxLines, int maxLength, char markerChar, int fontHeight, int blinkTicks);
     ~Editor() override;
 

@@ -101,7 +101,7 @@ struct MenuColours {
 
 class MenuView : public View {
   public:
-    MenuView(Point origin, Point size, Menu* menu, MenuView* parentMenu, std::uint16_t colour,
+    MenuView(Point origin, Point dimensions, Menu* menu, MenuView* parentMenu, std::uint16_t colour,
              const MenuColours& colours);
 
     // The selection loop; the command chosen, or 0.

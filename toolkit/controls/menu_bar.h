@@ -12,7 +12,7 @@ class MenuBar : public MenuView {
   public:
     // items: the chain of entries, built with appendToSubMenu and appendItem;
     // the bar takes it over.
-    MenuBar(Point origin, Point size, MenuItem* items, std::uint16_t colour,
+    MenuBar(Point origin, Point dimensions, MenuItem* items, std::uint16_t colour,
             const MenuColours& colours);
 
     // The selection loop, then the whole bar again without a highlight.

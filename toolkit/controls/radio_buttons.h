@@ -31,8 +31,9 @@ struct ToggleColours {
 // A labelled two-state item; the label's hot letter is marked with '~'.
 class ToggleItem : public View {
   public:
-    ToggleItem(Point origin, Point size, std::uint16_t background, const ToggleColours& colours,
-               std::string_view label, std::uint16_t command, std::uint16_t hintContext, int font);
+    ToggleItem(Point origin, Point dimensions, std::uint16_t background,
+               const ToggleColours& colours, std::string_view label, std::uint16_t command,
+               std::uint16_t hintContext, int font);
 
     void handleEvent(Event& event) override;
     void draw() override;
@@ -60,8 +61,9 @@ class ToggleItem : public View {
 
 class RadioButton : public ToggleItem {
   public:
-    RadioButton(Point origin, Point size, std::uint16_t background, const ToggleColours& colours,
-                std::string_view label, std::uint16_t command, std::uint16_t hintContext, int font);
+    RadioButton(Point origin, Point dimensions, std::uint16_t background,
+                const ToggleColours& colours, std::string_view label, std::uint16_t command,
+                std::uint16_t hintContext, int font);
 
     void handleEvent(Event& event) override;
     // A diamond, filled while checked.
@@ -76,7 +78,7 @@ class ControlGroup : public Group {
   public:
     // An empty title draws no title strip. font: the buttons' font, 0 the
     // current one.
-    ControlGroup(Point origin, Point size, std::uint16_t background, std::uint16_t bevelLight,
+    ControlGroup(Point origin, Point dimensions, std::uint16_t background, std::uint16_t bevelLight,
                  std::uint16_t bevelDark, std::uint16_t titleColour, std::string_view title,
                  int font);
 

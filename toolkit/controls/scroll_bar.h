@@ -21,7 +21,8 @@ struct ScrollBarColours {
 
 class ScrollBar : public View {
   public:
-    ScrollBar(Point origin, Point size, std::uint16_t color, const ScrollBarColours& barColours);
+    ScrollBar(Point origin, Point dimensions, std::uint16_t color,
+              const ScrollBarColours& barColours);
 
     Point minSize() override;
     // A bar stays wholly inside its owner.

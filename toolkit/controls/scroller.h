@@ -13,7 +13,7 @@ class ScrollBar;
 
 class Scroller : public View {
   public:
-    Scroller(Point origin, Point size, ScrollBar* horizontal, ScrollBar* vertical,
+    Scroller(Point origin, Point dimensions, ScrollBar* horizontal, ScrollBar* vertical,
              std::uint16_t color);
 
     // A bar of this scroller changed: scrollDraw.

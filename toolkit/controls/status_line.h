@@ -20,7 +20,8 @@ struct StatusLineColours {
 class StatusLine : public StatusLineBase {
   public:
     // colour is the bar's background.
-    StatusLine(Point origin, Point size, std::uint16_t colour, const StatusLineColours& colours);
+    StatusLine(Point origin, Point dimensions, std::uint16_t colour,
+               const StatusLineColours& colours);
 
     void draw() override;
     // Stores the context and redraws, unless it is the one shown already.

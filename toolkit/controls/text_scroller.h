@@ -20,7 +20,7 @@ class TextScroller : public Scroller {
   public:
     // lines: ended by a null pointer; neither copied nor owned, so they must
     // outlive the view. Either bar may be null. font 0 keeps the current font.
-    TextScroller(Point origin, Point size, std::uint16_t background,
+    TextScroller(Point origin, Point dimensions, std::uint16_t background,
                  const TextScrollerColours& scrollerColours, const char* const* textLines,
                  ScrollBar* horizontal, ScrollBar* vertical, int margin, int font);
 

@@ -17,7 +17,7 @@ inline constexpr char centredText = 3;
 class TextView : public View {
   public:
     // font: ROM font height 8, 14 or 16; 0 keeps the current font.
-    TextView(Point origin, Point size, std::uint16_t textColour, std::uint16_t background,
+    TextView(Point origin, Point dimensions, std::uint16_t textColour, std::uint16_t background,
              std::string_view text, int font);
 
     void draw() override;
@@ -34,9 +34,10 @@ class TextView : public View {
 class BevelledTextView : public TextView {
   public:
     // bevelMode 1 raised, 2 sunken.
-    BevelledTextView(Point origin, Point size, std::uint16_t textColour, std::uint16_t background,
-                     std::uint16_t bevelColour1, std::uint16_t bevelColour2, std::string_view text,
-                     int bevelMode, int bevelWidth, int font);
+    BevelledTextView(Point origin, Point dimensions, std::uint16_t textColour,
+                     std::uint16_t background, std::uint16_t bevelColour1,
+                     std::uint16_t bevelColour2, std::string_view text, int bevelMode,
+                     int bevelWidth, int font);
 
     void draw() override;
 

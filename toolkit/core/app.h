@@ -94,7 +94,7 @@ class Application : public Group {
 // 5 end it with their number.
 class Dialog : public Window {
   public:
-    Dialog(Point origin, Point size, std::uint16_t color, std::string_view dialogTitle,
+    Dialog(Point origin, Point dimensions, std::uint16_t color, std::string_view dialogTitle,
            const FrameColours& frameColours);
 
     void handleEvent(Event& event) override;

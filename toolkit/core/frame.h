@@ -20,7 +20,7 @@ struct FrameColours {
 
 class Frame : public View {
   public:
-    Frame(Point origin, Point size, std::uint16_t colour, const FrameColours& frameColours);
+    Frame(Point origin, Point dimensions, std::uint16_t colour, const FrameColours& frameColours);
 
     void handleEvent(Event& event) override;
     void draw() override;

@@ -16,7 +16,7 @@ class Group : public View {
     // Routing phases of the event being delivered (`phase`).
     static constexpr std::uint16_t kPreProcess = 0, kFocused = 1, kPostProcess = 2;
 
-    Group(Point origin, Point size, std::uint16_t color);
+    Group(Point origin, Point dimensions, std::uint16_t color);
     ~Group() override;
 
     Point minSize() override;

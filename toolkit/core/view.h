@@ -55,8 +55,9 @@ struct GrowMode {
 
 class View {
   public:
-    // size is the width and height; the view stores them minus 1.
-    View(Point origin, Point size, std::uint16_t color);
+    // dimensions: the width and height; the view keeps them minus 1 as its
+    // size.
+    View(Point origin, Point dimensions, std::uint16_t color);
     View(const View&) = delete;
     View& operator=(const View&) = delete;
 

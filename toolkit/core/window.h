@@ -24,7 +24,7 @@ class Window : public Group {
   public:
     // The frame lies at (1, 1) just inside the window's rectangle, the client
     // at (6, 33); row 0 and column 0 show what lies below.
-    Window(Point origin, Point size, std::uint16_t color, std::string_view windowTitle,
+    Window(Point origin, Point dimensions, std::uint16_t color, std::string_view windowTitle,
            const FrameColours& frameColours);
 
     Point minSize() override;
@@ -52,7 +52,7 @@ class Window : public Group {
 
 class Client : public Group {
   public:
-    Client(Point origin, Point size, std::uint16_t color);
+    Client(Point origin, Point dimensions, std::uint16_t color);
 
     void insert(View* view) override;
     void remove(View* view) override;
@@ -64,7 +64,7 @@ class Client : public Group {
 
 class Desktop : public Group {
   public:
-    Desktop(Point origin, Point size, std::uint16_t color);
+    Desktop(Point origin, Point dimensions, std::uint16_t color);
 
     void draw() override;
     void handleEvent(Event& event) override;

@@ -48,7 +48,7 @@ kvl::MenuItem* makeMenus(bool soundOn);
 // Lines of text on a plain background, following its owner's size.
 class TextPanel : public kvl::View {
   public:
-    TextPanel(kvl::Point origin, kvl::Point size, std::uint16_t background, std::uint16_t ink,
+    TextPanel(kvl::Point origin, kvl::Point dimensions, std::uint16_t background, std::uint16_t ink,
               std::vector<std::string> lines);
     ~TextPanel() override;
     void draw() override;

@@ -56,7 +56,7 @@ class ImageView : public View {
   public:
     // size includes the bevel; the image's rows are size.x - 2 bevelWidth
     // pixels wide.
-    ImageView(Point origin, Point size, std::uint16_t background, BevelColours bevelColours,
+    ImageView(Point origin, Point dimensions, std::uint16_t background, BevelColours bevelColours,
               const std::uint8_t* image, int runs, int bevelMode, int bevelWidth);
 
     // Composed on page 1 at the same place within its 8-pixel column, then
@@ -75,7 +75,7 @@ class LogoView : public ImageView {
     static constexpr std::uint16_t kAltV = 0x2F00;
 
     // revisionLine: where the label shows (not owned); the label is copied.
-    LogoView(Point origin, Point size, std::uint16_t background, BevelColours bevelColours,
+    LogoView(Point origin, Point dimensions, std::uint16_t background, BevelColours bevelColours,
              const std::uint8_t* image, int runs, TextView* revisionLine,
              std::string_view revisionText, std::uint16_t hotKey, int bevelMode, int bevelWidth);
 

@@ -13,7 +13,7 @@ class BevelPanel : public View {
   public:
     // The bevel's colours are bevelColour1 and the view's own colour; mode 1
     // is raised, any other sunken.
-    BevelPanel(Point origin, Point size, std::uint16_t bevelColour1, std::uint16_t colour,
+    BevelPanel(Point origin, Point dimensions, std::uint16_t bevelColour1, std::uint16_t colour,
                int bevelWidth, int bevelMode);
 
     // Only the bevel: what lies inside shows through.
@@ -33,7 +33,7 @@ struct BevelledEditorColours {
 
 class BevelledEditor : public Editor {
   public:
-    BevelledEditor(Point origin, Point size, std::uint16_t colour,
+    BevelledEditor(Point origin, Point dimensions, std::uint16_t colour,
                    const BevelledEditorColours& editorColours, int maxLines, int maxLength,
                    int bevelWidth, char markerChar, int fontHeight, int blinkTicks);
     ~BevelledEditor() override;

@@ -21,10 +21,11 @@ class Helpwindow : public Dialog {
   public:
     // lines: ended by a null pointer; a line starting with byte 3 is centred.
     // Neither copied nor owned: the caller keeps them while the window lives.
-    Helpwindow(Point origin, Point size, std::uint16_t background, std::string_view windowTitle,
-               const char* const* textLines, const FrameColours& frameColours,
-               const ButtonColours& buttonColours, const ScrollBarColours& scrollBarColours,
-               const TextScrollerColours& scrollerColours, int margin, int font);
+    Helpwindow(Point origin, Point dimensions, std::uint16_t background,
+               std::string_view windowTitle, const char* const* textLines,
+               const FrameColours& frameColours, const ButtonColours& buttonColours,
+               const ScrollBarColours& scrollBarColours, const TextScrollerColours& scrollerColours,
+               int margin, int font);
 
     // Print runs printText; OK ends the run as in every dialog.
     void handleEvent(Event& event) override;

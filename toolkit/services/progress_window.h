@@ -16,7 +16,7 @@ namespace kvl {
 // A view that can be made as narrow as nothing; it fills itself in its colour.
 class ProgressBar : public View {
   public:
-    ProgressBar(Point origin, Point size, std::uint16_t colour);
+    ProgressBar(Point origin, Point dimensions, std::uint16_t colour);
     Point minSize() override;
 };
 
@@ -25,7 +25,7 @@ class ProgressWindow : public Window {
     // The trough lies 5 pixels inside the client, with a sunken bevel of
     // troughWidth in the first two frame colours (none for 0); the bar
     // starts empty at its left edge.
-    ProgressWindow(Point origin, Point size, std::uint16_t background, std::string_view title,
+    ProgressWindow(Point origin, Point dimensions, std::uint16_t background, std::string_view title,
                    const FrameColours& frameColours, std::int32_t maxValue, int troughWidth,
                    std::uint16_t barColour);
 
