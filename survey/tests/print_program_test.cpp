@@ -2,6 +2,7 @@
 // window in place of the End of Survey dialog, the report on the printer,
 // Esc, and a printer that fails (Cancel keeps the survey for another try,
 // Retry after the printer is put right completes the report).
+#include "pc/testkit/files.h"
 #include "survey/tests/program_fixture.h"
 
 #include <filesystem>
@@ -61,18 +62,10 @@ std::vector<Checkpoint> runPrinting(const std::string& script, const std::string
 
 class PrintProgram : public ::testing::Test {
   protected:
-    PrintProgram() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("quintav-print-") + info->name() + "-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~PrintProgram() override { fs::remove_all(dir_); }
     std::string path(const char* name) const { return (dir_ / name).string(); }
 
   private:
-    fs::path dir_;
+    const pc::testkit::TempDir dir_{"quintav-print"};
 };
 
 const std::string kQuit = keys("Alt+x") + keys("y");

@@ -147,15 +147,8 @@ TEST(QuestionBankLoad, FileNameIsAppendedToTheDirectory) {
 namespace {
 
 // A folder of its own for a test's files, removed afterwards.
-struct TempFolder {
-    std::filesystem::path path;
-    explicit TempFolder(const char* name)
-        : path(std::filesystem::temp_directory_path() /
-               fixtures::numbered(name, static_cast<long>(::getpid()))) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
+struct TempFolder : pc::testkit::TempDir {
+    explicit TempFolder(const char* name) : TempDir(name) {}
     std::string directory() const { return path.string() + "/"; }
 };
 
@@ -231,8 +224,8 @@ TEST(QuestionBankLoad, WhatIsNoRegularFileIsDamaged) {
 
 TEST(QuestionBankLoad, IsFoundBesideTheProgramThenInTheInstalledDataFolder) {
     namespace fs = std::filesystem;
-    const fs::path prefix =
-        fs::temp_directory_path() / fixtures::numbered("survey_prefix_", ::getpid());
+    const pc::testkit::TempDir folder("survey-prefix");
+    const fs::path& prefix = folder.path;
     const std::string bin = (prefix / "bin").string() + "/";
     const std::string share = bin + "../share/quintavera/";
     fs::create_directories(prefix / "bin");
@@ -245,7 +238,6 @@ TEST(QuestionBankLoad, IsFoundBesideTheProgramThenInTheInstalledDataFolder) {
     fs::remove(bin + kQuestionBankFile);
     std::ofstream(bin + kQuestionBankFile) << fixtures::kHeader;
     EXPECT_EQ(questionBankDirectory(bin), bin);
-    fs::remove_all(prefix);
 }
 
 TEST(QuestionBank, FindAtPositionGivesTheFirstMatch) {

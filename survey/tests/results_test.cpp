@@ -1,6 +1,7 @@
 // The results screens: the meter's needle and the map's sectors drawn
 // headless, and the whole sequence driven through the program, from View
 // The Results in the End of Survey dialog.
+#include "pc/testkit/files.h"
 #include "survey/results.h"
 #include "survey/tests/program_fixture.h"
 
@@ -231,20 +232,16 @@ std::string shortSurvey(const char* answer) {
     return keys("Alt+s") + keys("Enter") + keys(answer, 56);
 }
 
-// A bank of 14 questions per job area, weight 1 in the areas listed and -1
-// in the others: "Like Strongly" throughout makes those areas fit 100 and
-// the others 0.
-std::string bankDirectory(const std::string& name, const std::set<int>& liked) {
-    const fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+// Writes a bank of 14 questions per job area into dir, weight 1 in the
+// areas listed and -1 in the others: "Like Strongly" throughout makes those
+// areas fit 100 and the others 0.
+void writeBank(const fs::path& dir, const std::set<int>& liked) {
     std::string bank = fixtures::kHeader;
     for (int area = 1; area <= kJobAreas; ++area)
         for (int i = 0; i < 14; ++i)
             fixtures::addRecord(bank, fixtures::numbered("Activity ", area * 100 + i),
                                 liked.count(area) ? 1 : -1, area);
     std::ofstream(dir / kQuestionBankFile) << bank;
-    return dir.string() + "/";
 }
 
 RegionFlags flagsOf(const std::set<int>& regions) {
@@ -295,7 +292,11 @@ TEST(ResultsScreens, TheFourScreensShowTheSurveysResults) {
     };
     for (const Case& c : cases) {
         RunOptions options;
-        if (!c.liked.empty()) options.directory = bankDirectory("results-bank", c.liked);
+        const pc::testkit::TempDir bankFolder("results-bank");
+        if (!c.liked.empty()) {
+            writeBank(bankFolder.path, c.liked);
+            options.directory = bankFolder.path.string() + "/";
+        }
         const auto log = runSurvey(shortSurvey(c.answer) + keys("v") + //
                                        keys("F12") + keys("Enter") +   // [0] the profile
                                        keys("F12") + keys("Enter") +   // [1] People/Things
@@ -304,7 +305,6 @@ TEST(ResultsScreens, TheFourScreensShowTheSurveysResults) {
                                        keys("F12") +                   // [4] End of Survey
                                        keys("Alt+x") + keys("y"),
                                    options);
-        if (!options.directory.empty()) fs::remove_all(options.directory);
         ASSERT_EQ(log.size(), 5u) << c.what;
         // The menus are grey throughout and back afterwards.
         for (int i = 0; i < 4; ++i)
