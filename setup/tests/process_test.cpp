@@ -1,5 +1,6 @@
 // setup as a program on this host, through the POSIX Windows layer: scratch
 // folders stand for the drives and a shell script for the installer.
+#include "pc/testkit/files.h"
 #include "setup/tests/fake_api.h"
 #include "setup/tests/host.h"
 
@@ -73,8 +74,7 @@ struct SetupProgram : ::testing::Test {
 
     // Puts a copy of setup into the folder, named as on the disk.
     fs::path placeSetup(const fs::path& folder) {
-        const char* bin = std::getenv("DISK_BIN");
-        fs::path program = fs::path(bin != nullptr ? bin : "bin") / "setup";
+        const fs::path program = pc::testkit::builtFile("setup");
         fs::create_directories(folder);
         fs::copy_file(program, folder / "SETUP.EXE", fs::copy_options::overwrite_existing);
         fs::permissions(folder / "SETUP.EXE", fs::perms(0755));
@@ -228,8 +228,7 @@ TEST_F(SetupProgram, APipeAsTheScriptIsAFailedCopy) {
 }
 
 TEST_F(SetupProgram, ALinkToSetupOnTheFloppyStartsFromTheFloppy) {
-    const char* bin = std::getenv("DISK_BIN");
-    fs::path program = fs::absolute(fs::path(bin != nullptr ? bin : "bin") / "setup");
+    const fs::path program = pc::testkit::builtFile("setup");
     fs::create_directories(floppy / "BIN");
     fs::create_symlink(program, floppy / "SETUP.EXE");
     writeFile(floppy / "SETUP.INF", "script");
