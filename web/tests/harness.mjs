@@ -1,0 +1,162 @@
+// What the browser tests share: the pages served on localhost, headless
+// Chromium through playwright-core, the canvas read back, and the same input
+// given to the host's headless programs for pictures to compare with.
+import { spawnSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { extname, join, resolve } from 'node:path';
+import { inflateSync } from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+
+const here = fileURLToPath(new URL('.', import.meta.url));
+export const source = resolve(here, '../..');
+export const webDir = process.env.DISK_WEB_DIR || join(source, 'build-web/web');
+export const hostBin = process.env.DISK_HOST_BIN || join(source, 'build/bin');
+
+// Chromium from the PATH (or CHROMIUM), never a browser of the test tool's own.
+export function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const path = join(dir, name);
+      if (existsSync(path)) return path;
+    }
+  }
+  return null;
+}
+
+// Why these tests cannot run here, or null.
+export async function missing() {
+  if (!existsSync(join(webDir, 'quintav.html'))) return `no web build in ${webDir} (make web)`;
+  if (!existsSync(join(hostBin, 'QUINTAV'))) return `no host build in ${hostBin} (make build)`;
+  if (!findChromium()) return 'chromium is not installed (scripts/bootstrap --with-web)';
+  try {
+    await import('playwright-core');
+  } catch {
+    return 'playwright-core is not installed (cd web/tests && npm ci)';
+  }
+  return null;
+}
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                 '.data': 'application/octet-stream' };
+
+export function serve() {
+  const server = createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
+    const path = resolve(webDir, name || 'index.html');
+    if (!path.startsWith(webDir) || !existsSync(path)) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream' });
+    res.end(readFileSync(path));
+  });
+  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
+}
+
+export async function launch() {
+  const { chromium } = await import('playwright-core');
+  return chromium.launch({
+    executablePath: findChromium(),
+    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+           '--disable-sync', '--no-first-run', '--autoplay-policy=no-user-gesture-required'],
+  });
+}
+
+// Opens a program's page and waits for its first picture.
+export async function openPage(browser, server, page, query = '') {
+  const tab = await browser.newPage({ acceptDownloads: true });
+  const errors = [];
+  tab.on('pageerror', (e) => errors.push(e.message));
+  tab.errors = errors;
+  await tab.goto(`http://127.0.0.1:${server.address().port}/${page}${query}`);
+  await tab.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 20000 });
+  await tab.click('#screen', { position: { x: 1, y: 1 } });
+  return tab;
+}
+
+// The canvas as 0xRRGGBB pixels.
+export async function canvasPixels(tab) {
+  const { width, height, data } = await tab.evaluate(() => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    return { width: c.width, height: c.height, data: Array.from(d) };
+  });
+  const pixels = new Uint32Array(width * height);
+  for (let i = 0; i < pixels.length; ++i)
+    pixels[i] = data[4 * i] << 16 | data[4 * i + 1] << 8 | data[4 * i + 2];
+  return { width, height, pixels };
+}
+
+// An 8-bit RGB or RGBA PNG, not interlaced, as 0xRRGGBB pixels.
+export function readPng(path) {
+  const file = readFileSync(path);
+  let at = 8, width = 0, height = 0, channels = 3;
+  const idat = [];
+  while (at < file.length) {
+    const length = file.readUInt32BE(at);
+    const type = file.toString('latin1', at + 4, at + 8);
+    const body = file.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') idat.push(body);
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const v = raw[y * (stride + 1) + 1 + x];
+      const a = x >= channels ? rows[y * stride + x - channels] : 0;
+      const b = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+      let p = v;
+      if (filter === 1) p = v + a;
+      else if (filter === 2) p = v + b;
+      else if (filter === 3) p = v + ((a + b) >> 1);
+      else if (filter === 4) {
+        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+        p = v + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+      }
+      rows[y * stride + x] = p & 0xff;
+    }
+  }
+  const pixels = new Uint32Array(width * height);
+  for (let i = 0; i < pixels.length; ++i)
+    pixels[i] = rows[i * channels] << 16 | rows[i * channels + 1] << 8 | rows[i * channels + 2];
+  return { width, height, pixels };
+}
+
+// Runs a host program headless on a script; its snapshots and printout.
+export function runHeadless(program, script, env = {}) {
+  const dir = mkdtempSync(join(tmpdir(), 'web-test-'));
+  const text = script.replace(/@DIR@/g, dir);
+  writeFileSync(join(dir, 'input.script'), text);
+  const run = spawnSync(join(hostBin, program), [], {
+    cwd: dir,
+    env: { ...process.env, PC_VIDEO: 'headless', PC_SCRIPT: join(dir, 'input.script'),
+           VELK: dir, PC_PRINTER: join(dir, 'PRN.TXT'), ...env },
+    encoding: 'latin1',
+  });
+  return { dir, status: run.status, stderr: run.stderr, cleanup: () => rmSync(dir, { recursive: true }) };
+}
+
+// How many pixels differ, outside the box of the mouse pointer (headless
+// snapshots leave the pointer out).
+export function differingPixels(a, b, pointer = null) {
+  if (a.width !== b.width || a.height !== b.height) return Infinity;
+  let n = 0;
+  for (let y = 0; y < a.height; ++y)
+    for (let x = 0; x < a.width; ++x) {
+      if (pointer && x >= pointer.x && x < pointer.x + 16 && y >= pointer.y && y < pointer.y + 24)
+        continue;
+      if (a.pixels[y * a.width + x] !== b.pixels[y * a.width + x]) ++n;
+    }
+  return n;
+}
