@@ -32,9 +32,10 @@ Module.pc = (function () {
     width: 0,
     height: 0,
     audio: null,
-    oscillator: null,
+    gain: null,
+    oscillator: null, // the tone begun and not yet given its length
+    queueEnd: 0,
     silentTimer: null,
-    hz: 0,
     framesShown: 0,
   };
 
@@ -62,7 +63,6 @@ Module.pc = (function () {
   function startAudio() {
     if (pc.audio || typeof AudioContext === 'undefined') return;
     pc.audio = new AudioContext();
-    if (pc.hz) pc.tone(pc.hz);
   }
 
   function modePosition(e) {
@@ -166,35 +166,60 @@ Module.pc = (function () {
     });
   };
 
-  // A square wave while a tone sounds; the audio context sleeps after two
-  // seconds of silence, so a quiet page costs no audio processing.
-  pc.tone = function (hz) {
-    pc.hz = hz;
-    if (!pc.audio) return;
-    if (hz) {
-      clearTimeout(pc.silentTimer);
-      if (pc.audio.state === 'suspended') pc.audio.resume();
-      if (!pc.oscillator) {
-        const gain = pc.audio.createGain();
-        gain.gain.value = 0.05;
-        gain.connect(pc.audio.destination);
-        pc.oscillator = pc.audio.createOscillator();
-        pc.oscillator.type = 'square';
-        pc.oscillator.connect(gain);
-        pc.oscillator.start();
-      }
-      pc.oscillator.frequency.setValueAtTime(hz, pc.audio.currentTime);
-    } else if (pc.oscillator) {
-      pc.oscillator.stop();
-      pc.oscillator = null;
-      pc.silentTimer = setTimeout(() => pc.audio.suspend(), 2000);
+  // The speaker as a queue of square-wave tones on the audio clock: a tone
+  // begins when those before it have ended and lasts until toneEnd gives its
+  // length. The audio context sleeps after two seconds of silence, so a
+  // quiet page costs no audio processing. Before the first key or click the
+  // browser allows no sound: tones until then are not heard.
+  pc.toneBegin = function (hz) {
+    const audio = pc.audio;
+    if (!audio) return;
+    clearTimeout(pc.silentTimer);
+    if (audio.state === 'suspended') audio.resume();
+    if (!pc.gain) {
+      pc.gain = audio.createGain();
+      pc.gain.gain.value = 0.05;
+      pc.gain.connect(audio.destination);
     }
+    const start = Math.max(audio.currentTime, pc.queueEnd || 0);
+    const oscillator = audio.createOscillator();
+    oscillator.type = 'square';
+    oscillator.frequency.value = hz;
+    oscillator.connect(pc.gain);
+    oscillator.start(start);
+    pc.oscillator = { node: oscillator, start };
   };
 
-  // A finished print job becomes a download of its bytes.
-  function offerPrint(path) {
-    const bytes = FS.readFile(path);
-    FS.unlink(path);
+  pc.toneEnd = function (lengthUs) {
+    const tone = pc.oscillator;
+    if (!tone) return;
+    pc.oscillator = null;
+    const end = tone.start + lengthUs / 1e6;
+    tone.node.stop(end);
+    pc.queueEnd = end;
+    const audio = pc.audio;
+    pc.silentTimer = setTimeout(() => audio.suspend(), (end - audio.currentTime) * 1000 + 2000);
+  };
+
+  // A finished print job becomes a download of its bytes. The printer file
+  // is closed at the end of a job, and a job may be printed in parts: the
+  // download waits for a second without the file open again.
+  let printTimer = null, offering = false;
+  function printerClosed() {
+    if (offering) return; // our own reading of it
+    clearTimeout(printTimer);
+    printTimer = setTimeout(offerPrint, 1000);
+  }
+  function offerPrint() {
+    const path = pc.printerFile;
+    offering = true;
+    let bytes;
+    try {
+      bytes = FS.readFile(path);
+      FS.unlink(path);
+    } finally {
+      offering = false;
+    }
     if (!bytes.length) return;
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
@@ -234,8 +259,11 @@ Module.pc = (function () {
       if (err) status('Saved files could not be read from this browser: ' + err);
       removeRunDependency('pc-saves');
     });
+    FS.trackingDelegate.onOpenFile = (path) => {
+      if (path === pc.printerFile && !offering) clearTimeout(printTimer);
+    };
     FS.trackingDelegate.onCloseFile = (path) => {
-      if (path === pc.printerFile) offerPrint(path);
+      if (path === pc.printerFile) printerClosed();
       else if (path.startsWith(pc.saveFolder + '/')) syncSaves();
     };
     FS.trackingDelegate.onMovePath = (from, to) => {

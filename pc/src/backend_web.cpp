@@ -25,7 +25,8 @@ EM_JS(void, pcWebOpen, (int width, int height), { Module.pc.open(width, height);
 EM_JS(void, pcWebClose, (), { Module.pc.close(); });
 EM_JS(void, pcWebPresent, (const std::uint32_t* rgb), { Module.pc.present(rgb); });
 EM_JS(int, pcWebNextEvent, (int* record), { return Module.pc.nextEvent(record); });
-EM_JS(void, pcWebTone, (unsigned hz), { Module.pc.tone(hz); });
+EM_JS(void, pcWebToneBegin, (unsigned hz), { Module.pc.toneBegin(hz); });
+EM_JS(void, pcWebToneEnd, (double lengthUs), { Module.pc.toneEnd(lengthUs); });
 // Sleeps in the browser's event loop until an event or the time-out.
 EM_ASYNC_JS(void, pcWebWait, (int timeoutMs), { await Module.pc.wait(timeoutMs); });
 
@@ -86,10 +87,8 @@ class WebBackend final : public Backend {
         if (timeoutMs > 0) pcWebWait(timeoutMs);
     }
 
-    // The page plays a tone as it comes; the queue's minimum length is the
-    // program's own timing here.
-    void toneBegin(unsigned hz) override { pcWebTone(hz); }
-    void toneEnd(std::uint64_t) override { pcWebTone(0); }
+    void toneBegin(unsigned hz) override { pcWebToneBegin(hz); }
+    void toneEnd(std::uint64_t lengthUs) override { pcWebToneEnd(static_cast<double>(lengthUs)); }
 
     // A page cannot move the pointer; the driver's position is its own.
     void warpMouse(int, int) override {}

@@ -1,13 +1,15 @@
 // The browser build, driven as a user would in headless Chromium: real key
 // and mouse events, the canvas read back and compared pixel for pixel with
 // what the headless backend shows for the same input; a print job that
-// becomes a download; a high score kept across a reload.
+// becomes a download; saved files kept across a reload.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  canvasPixels, differingPixels, launch, missing, openPage, readPng, runHeadless, serve,
+  canvasPixels, differingPixels, launch, missing, openPage, pointerBox, readPng, runHeadless,
+  serve,
 } from './harness.mjs';
 
 const why = await missing();
@@ -34,15 +36,19 @@ describe('the browser build', { skip: why || false }, () => {
   }
 
   // Waits until the canvas shows the picture (within a time-out).
-  async function expectScreen(tab, picture, what, pointer = null, timeoutMs = 20000) {
+  async function expectScreen(tab, picture, what, regions = {}, timeoutMs = 20000) {
     const until = Date.now() + timeoutMs;
     let diff;
     do {
-      diff = differingPixels(await canvasPixels(tab), picture, pointer);
+      diff = differingPixels(await canvasPixels(tab), picture, regions);
       if (diff === 0) return;
       await tab.waitForTimeout(200);
     } while (Date.now() < until);
-    assert.fail(`${what}: ${diff} pixels differ from the headless picture`);
+    // The canvas as it was, to look at beside the headless picture.
+    const shown = join(tmpdir(), `web-test-${what.replace(/\W+/g, '-')}.png`);
+    const url = await tab.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+    writeFileSync(shown, Buffer.from(url.split(',')[1], 'base64'));
+    assert.fail(`${what}: ${diff} pixels differ from the headless picture (the page: ${shown})`);
   }
 
   test('QUINTAV: a short survey to its End of Survey dialog, then the report as a download',
@@ -58,10 +64,11 @@ describe('the browser build', { skip: why || false }, () => {
         await press(tab, ['Enter']);
         await expectScreen(tab, readPng(join(run.dir, 'options.png')), 'Survey Options');
         await press(tab, ['Alt+s', 'Enter']);
-        await press(tab, Array(56).fill('3'), 150);
+        await tab.waitForTimeout(1500); // a person reads the first question first
+        await press(tab, Array(56).fill('3'), 400);
         await expectScreen(tab, readPng(join(run.dir, 'end.png')), 'End of Survey');
         const download = tab.waitForEvent('download', { timeout: 30000 });
-        await press(tab, ['Alt+p', 'Enter']);
+        await press(tab, ['Alt+p', 'Enter'], 1000); // Ok once the question is asked
         const file = await (await download).path();
         assert.deepEqual(readFileSync(file), readFileSync(join(run.dir, 'PRN.TXT')),
           'the download holds the report the headless printer got');
@@ -85,7 +92,7 @@ describe('the browser build', { skip: why || false }, () => {
       await tab.mouse.click(box.x + (x + 0.5) * box.width / 640,
                             box.y + (y + 0.5) * box.height / 480);
       await expectScreen(tab, readPng(join(run.dir, 'options.png')), 'Survey Options',
-                         { x, y });
+                         { skip: [pointerBox(x, y)] });
       await tab.close();
     } finally {
       run.cleanup();
@@ -98,42 +105,48 @@ describe('the browser build', { skip: why || false }, () => {
       ''].join('\n'));
     try {
       assert.equal(run.status, 124, run.stderr);
+      const menu = readPng(join(run.dir, 'menu.png'));
       const tab = await openPage(browser, server, 'globrain.html');
-      await expectScreen(tab, readPng(join(run.dir, 'menu.png')), 'title menu');
+      await expectScreen(tab, menu, 'title menu');
       await press(tab, ['Enter'], 0);
-      await expectScreen(tab, readPng(join(run.dir, 'field.png')), 'the field', null, 2000);
+      // The drops are chance's (the clock seeds them): the board's well is
+      // left out, and must show that play has begun.
+      const well = { x: 216, y: 24, w: 204, h: 308 };
+      await expectScreen(tab, readPng(join(run.dir, 'field.png')), 'the field', { skip: [well] });
+      assert.ok(differingPixels(await canvasPixels(tab), menu, { only: well }) > 0,
+                'drops are in play');
       await tab.close();
     } finally {
       run.cleanup();
     }
   });
 
-  test('globrain: a high score outlasts a reload', async () => {
+  test('globrain: saved settings outlast a reload', async () => {
+    const run = runHeadless('globrain', ['wait 8000', 'snap @DIR@/menu.png', ''].join('\n'));
+    assert.equal(run.status, 124, run.stderr);
+    const menu = readPng(join(run.dir, 'menu.png'));
+    run.cleanup();
     const tab = await openPage(browser, server, 'globrain.html');
-    await tab.waitForTimeout(7000); // the title, then the menu
-    // Level 9 on the narrowest board ends a game quickly, with a score of 0
-    // that still places in an empty table.
+    await expectScreen(tab, menu, 'title menu');
     // The menu: Play, High scores, Level, Set, Width, Sound, Save settings.
-    await press(tab, ['Down', 'Down', ...Array(8).fill('Right'), 'Down', 'Down',
-                      ...Array(4).fill('Left'), 'Up', 'Up', 'Up', 'Up', 'Enter']);
-    const saved = () => tab.evaluate(() => {
-      try { return Array.from(FS.readFile('/save/GLOBRAIN.RES')); } catch { return null; }
-    });
-    // Game over asks for a name; typed, it is saved and kept in storage.
-    const until = Date.now() + 90000;
-    let asked = false;
-    while (!asked && Date.now() < until) {
-      await tab.keyboard.type('WEB');
-      await tab.keyboard.press('Enter');
-      await tab.waitForTimeout(1000);
-      asked = (await saved()) !== null;
-    }
-    assert.ok(asked, 'the game ended and saved its table');
-    await tab.waitForTimeout(500); // the browser's storage is written after the save
+    // Level 9 and width 3, then Save settings.
+    await press(tab, ['ArrowDown', 'ArrowDown', ...Array(8).fill('ArrowRight'), 'ArrowDown',
+                      'ArrowDown', ...Array(4).fill('ArrowLeft'), 'ArrowDown', 'ArrowDown',
+                      'Enter']);
+    await tab.waitForTimeout(1000); // the browser's storage is written after the save
+    const chosen = await canvasPixels(tab);
+    const config = () => tab.evaluate(() => Array.from(FS.readFile('/save/globrain.cfg')));
+    // Width 3, set 8, level 9, sound on: four little-endian words.
+    assert.deepEqual(await config(), [3, 0, 8, 0, 9, 0, 1, 0]);
     await tab.reload();
     await tab.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 20000 });
-    const bytes = Buffer.from(await saved());
-    assert.ok(bytes.includes(Buffer.from('WEB')), 'the name is in GLOBRAIN.RES after a reload');
+    assert.deepEqual(await config(), [3, 0, 8, 0, 9, 0, 1, 0], 'kept in the browser');
+    // The menu comes back with the saved choices, after the title (the
+    // selection back on Play).
+    await tab.waitForTimeout(9000);
+    await press(tab, ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown'],
+                200);
+    await expectScreen(tab, chosen, 'the menu with the saved settings');
     await tab.close();
   });
 

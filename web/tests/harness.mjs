@@ -147,16 +147,23 @@ export function runHeadless(program, script, env = {}) {
   return { dir, status: run.status, stderr: run.stderr, cleanup: () => rmSync(dir, { recursive: true }) };
 }
 
-// How many pixels differ, outside the box of the mouse pointer (headless
-// snapshots leave the pointer out).
-export function differingPixels(a, b, pointer = null) {
+// How many pixels differ, outside the rectangles of skip ({x, y, w, h}: the
+// mouse pointer, which headless snapshots leave out; what chance decides)
+// or, with only, inside it alone.
+export function differingPixels(a, b, { skip = [], only = null } = {}) {
   if (a.width !== b.width || a.height !== b.height) return Infinity;
+  const inside = (r, x, y) => x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
   let n = 0;
   for (let y = 0; y < a.height; ++y)
     for (let x = 0; x < a.width; ++x) {
-      if (pointer && x >= pointer.x && x < pointer.x + 16 && y >= pointer.y && y < pointer.y + 24)
-        continue;
+      if (only ? !inside(only, x, y) : skip.some((r) => inside(r, x, y))) continue;
       if (a.pixels[y * a.width + x] !== b.pixels[y * a.width + x]) ++n;
     }
   return n;
+}
+
+// The box the pointer may cover when the mouse is at (x, y), with a margin
+// for the page's rounding of positions.
+export function pointerBox(x, y) {
+  return { x: x - 4, y: y - 4, w: 24, h: 32 };
 }
