@@ -1,7 +1,7 @@
 # Front door: every target installs what is missing, then drives CMake.
 # `make help` lists the targets.
 .PHONY: all help build run run-game gallery test bench lint format check-layers setup-windows \
-	bootstrap clean idle-measure fuzz soak deb
+	bootstrap clean idle-measure fuzz soak deb web serve-web test-web web-figures
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # How long `make fuzz` runs each fuzz target, and `make soak` each program.
@@ -24,6 +24,10 @@ help:
 	@echo "make soak           run random scripts through the programs for SECONDS seconds"
 	@echo "make setup-windows  build setup.exe, 64-bit and 32-bit"
 	@echo "make deb            build the Debian package and check it with lintian"
+	@echo "make web            build the browser pages into build-web/web (emscripten)"
+	@echo "make serve-web      build them, then serve them on localhost"
+	@echo "make test-web       build them, then run the browser tests in headless Chromium"
+	@echo "make web-figures    measure the pages' size, first frame and idle CPU"
 	@echo "make bootstrap      install the Debian packages the build needs"
 	@echo "make clean          remove every build directory"
 
@@ -105,5 +109,27 @@ deb:
 	lintian --fail-on error build-deb/packages/*.deb
 	@ls build-deb/packages/*.deb
 
+# The browser build: emscripten, with the generators of the host build/.
+# Debian's emscripten finds its node modules through NODE_PATH when node is
+# not Debian's own.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+PORT ?= 8000
+
+web:
+	@scripts/bootstrap --with-web
+	@[ -f build/build.ninja ] || cmake --preset default
+	cmake --build build -j $(JOBS)
+	@[ -f build-web/build.ninja ] || $(WEB_ENV) cmake --preset web
+	$(WEB_ENV) cmake --build build-web -j $(JOBS)
+
+serve-web: web
+	web/serve build-web/web $(PORT)
+
+test-web: web
+	cd web/tests && node --test
+
+web-figures: web
+	node web/tests/figures.mjs
+
 clean:
-	rm -rf build build-debug build-release build-sanitize build-windows build-windows32 build-fuzz build-deb
+	rm -rf build build-debug build-release build-sanitize build-windows build-windows32 build-fuzz build-deb build-web
