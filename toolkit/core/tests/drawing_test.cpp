@@ -249,6 +249,49 @@ TEST_F(DrawingTest, TheBoxesPressed) {
     EXPECT_EQ(screen().pixels, released.pixels);
 }
 
+TEST_F(DrawingTest, TheZoomBoxOfAZoomedWindowPointsDown) {
+    Shown s(wf::close | wf::zoom | wf::move);
+    s.w->zoom(); // the frame at (1, 1), 638 wide: its zoom box 617..631 x 10..24
+    using pc::testkit::pageArt;
+    EXPECT_EQ(pageArt(0, 616, 9, 17, 17, '\n'), // released: the small down triangle
+              "BBBBBBBBBBBBBBBBB\n"
+              "BFFFFFFFFFFFFFFFB\n"
+              "BFFFFFFFFFFFFFFAB\n"
+              "BFFBBBBBBBBBBBAAB\n"
+              "BFFBBBBBBBBBBBAAB\n"
+              "BFFBBBBBBBBBBBAAB\n"
+              "BFFBBB.....BBBAAB\n"
+              "BFFBBB.....BBBAAB\n"
+              "BFFBBB.....BBBAAB\n"
+              "BFFBBBB...BBBBAAB\n"
+              "BFFBBBBB.BBBBBAAB\n"
+              "BFFBBBBBBBBBBBAAB\n"
+              "BFFBBBBBBBBBBBAAB\n"
+              "BFFBBBBBBBBBBBAAB\n"
+              "BFAAAAAAAAAAAAAAB\n"
+              "BAAAAAAAAAAAAAAAB\n"
+              "BBBBBBBBBBBBBBBBB\n");
+    s.w->frame->drawZoomBox(true);
+    EXPECT_EQ(pageArt(0, 616, 9, 17, 17, '\n'), // pressed: the large down arrow
+              "BBBBBBBBBBBBBBBBB\n"
+              "BAAAAAAAAAAAAAAAB\n"
+              "BAAAAAAAAAAAAAAFB\n"
+              "BAABBBBB.BBBBBFFB\n"
+              "BAABBBBB.BBBBBFFB\n"
+              "BAABBBBB.BBBBBFFB\n"
+              "BAABBBBB.BBBBBFFB\n"
+              "BAABBBBB.BBBBBFFB\n"
+              "BAABBBBB.BBBBBFFB\n"
+              "BAABBBBB.BBBBBFFB\n"
+              "BAA...........FFB\n"
+              "BAAB.........BFFB\n"
+              "BAABBB.....BBBFFB\n"
+              "BAABBBBB.BBBBBFFB\n"
+              "BAFFFFFFFFFFFFFFB\n"
+              "BFFFFFFFFFFFFFFFB\n"
+              "BBBBBBBBBBBBBBBBB\n");
+}
+
 TEST_F(DrawingTest, DraggingOutlineErasesItselfWhenDrawnAgain) {
     Shown s(wf::move);
     const auto before = screen();
