@@ -105,9 +105,12 @@ TEST_F(ScrollBarTest, ThumbGeometry) {
     EXPECT_TRUE(s.bar->hasThumb());
     EXPECT_EQ(s.bar->thumbTop(), 33);
     s.bar->value = 20;
-    EXPECT_EQ(s.bar->thumbTop(), 33 + 20 * 205 / 41);
+    EXPECT_EQ(s.bar->thumbTop(), 133); // 20 of 41 steps down the 205 rows
     s.bar->value = 41;
-    EXPECT_EQ(s.bar->thumbTop(), 33 + 205); // its last row touches the down arrow
+    EXPECT_EQ(s.bar->thumbTop(), 238); // its last row touches the down arrow
+    s.bar->setMaxValue(40);
+    s.bar->value = 3;
+    EXPECT_EQ(s.bar->thumbTop(), 48); // 15.375 rows down, truncated
     s.bar->setMaxValue(0);
     EXPECT_FALSE(s.bar->hasThumb());
     Scene shortBar(41, 38); // H = 37 < 3d + 3
