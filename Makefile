@@ -40,7 +40,10 @@ build/build.ninja: | bootstrap
 build: bootstrap build/build.ninja
 	cmake --build build -j $(JOBS)
 
+# A window needs a display: say so before starting, rather than have the
+# program say it has no VGA.
 run: build
+	@[ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] || { echo "make run: no display (DISPLAY and WAYLAND_DISPLAY are unset): run it in a desktop session, or headless with PC_VIDEO=headless and a PC_SCRIPT (see README)" >&2; exit 1; }
 	cd build/bin && ./QUINTAV
 
 run-game: build

@@ -53,6 +53,8 @@ bool HighScores::saveTable() {
     const auto old = FileSource::open(file);
     if (!old && !missing(file)) return false; // there but unreadable: not ours to overwrite
     if (!prepareDataDirectory(dir_)) return false;
+    // A SIGTERM or a hang-up waits until the table is saved.
+    const pc::TerminationHold hold;
     // The other pairs' blocks are copied over as they are, block by block.
     return replaceFile(file, [&](ByteSink& out) {
         MemorySource none({});

@@ -49,6 +49,7 @@ void Program::seedRandom() {
 bool Program::saveSettings() {
     if (!prepareDataDirectory(dataDir_)) return false;
     const auto bytes = encodeConfig(game_.settings);
+    const pc::TerminationHold hold; // a signal waits until the settings are saved
     return replaceFile(dataFile(dataDir_, kConfigName), bytes);
 }
 
