@@ -1,7 +1,7 @@
 # Front door: every target installs what is missing, then drives CMake.
 # `make help` lists the targets.
 .PHONY: all help build run run-game gallery test bench lint format check-layers setup-windows \
-	bootstrap clean idle-measure fuzz soak deb web serve-web test-web web-figures
+	bootstrap clean idle-measure bench-compare fuzz soak deb web serve-web test-web web-figures
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # How long `make fuzz` runs each fuzz target, and `make soak` each program.
@@ -17,6 +17,7 @@ help:
 	@echo "make test           build with AddressSanitizer and UBSan, run the whole suite"
 	@echo "make bench          build optimised and run the benchmarks"
 	@echo "make idle-measure   measure the idle CPU of a window"
+	@echo "make bench-compare  the programs against a bare SDL program, side by side"
 	@echo "make lint           check the formatting of every tracked source"
 	@echo "make format         format every tracked source"
 	@echo "make check-layers   check that includes point down the layers"
@@ -69,6 +70,12 @@ build-release/build.ninja: | bootstrap
 bench: bootstrap build-release/build.ninja
 	cmake --build build-release -j $(JOBS) --target benchmarks
 	build-release/bench/benchmarks
+
+# Idle CPU and wake-ups, presents, start-up and a headless run, against a
+# bare SDL program (IDLE_SECONDS, ROUNDS as bench/compare.sh says).
+bench-compare: bootstrap build-release/build.ninja
+	cmake --build build-release -j $(JOBS)
+	bench/compare.sh build-release
 
 idle-measure: build
 	bench/idle-cpu.sh build/bin/pcdemo

@@ -2,8 +2,9 @@
  * show a 640x480 picture at a scale and wait for events.
  *
  *   bare_sdl idle SCALE FIRST_FRAME_LOG   a picture, then waits until closed
- *   bare_sdl present SCALE COUNT          prints the median of COUNT whole
- *                                         window updates, in microseconds */
+ *   bare_sdl present SCALE COUNT          prints the median of COUNT updates
+ *                                         of the whole window (SDL's part of
+ *                                         a present), in microseconds */
 #include <SDL.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -48,8 +49,8 @@ int main(int argc, char** argv) {
         long long* us = calloc((size_t)n, sizeof *us);
         for (int i = 0; i < n; ++i) {
             struct timespec a, b;
-            clock_gettime(CLOCK_MONOTONIC, &a);
             paint(s, (Uint32)i + 1);
+            clock_gettime(CLOCK_MONOTONIC, &a);
             SDL_UpdateWindowSurface(w);
             clock_gettime(CLOCK_MONOTONIC, &b);
             us[i] = (b.tv_sec - a.tv_sec) * 1000000LL + (b.tv_nsec - a.tv_nsec) / 1000;

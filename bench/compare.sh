@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# The programs side by side with a bare SDL program (bench/bare_sdl, built
+# with them) and Debian's dosbox when installed, in one run under Xvfb with
+# SDL's dummy sound driver, the rounds interleaved; prints a Markdown table of
+# medians and ratios to the bare program.
+#
+#   bench/compare.sh BUILD_DIR   (a release build: BUILD_DIR/bin, BUILD_DIR/bench)
+#
+# IDLE_SECONDS (default 30) is the length of each idle measurement, ROUNDS
+# (default 3) the number of interleaved rounds. Idle CPU and wake-ups come
+# from /proc/PID/task/*/schedstat (run time, times scheduled in), summed over
+# all threads; resident memory from /proc/PID/status.
+set -euo pipefail
+build=$(cd "${1:?usage: bench/compare.sh BUILD_DIR}" && pwd)
+seconds=${IDLE_SECONDS:-30}
+rounds=${ROUNDS:-3}
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
+done
+bin=$build/bin
+bare=$build/bench/bare_sdl
+present=$build/bench/present_window
+for f in "$bin/QUINTAV" "$bin/globrain" "$bin/pcdemo" "$bare" "$present"; do
+  [[ -x $f ]] || { echo "missing $f (build the release preset first)"; exit 1; }
+done
+work=$(mktemp -d)
+cleanup() {
+  [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null || true
+  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 2048x1600x24 -nolisten tcp 2>/dev/null)
+xvfb_pid=$!
+read -r -t 20 display <&3 || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
+results=$work/results # lines: KEY VALUE
+
+# Run time (ns) and times scheduled in, summed over the threads of $pid.
+sched() { cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{t += $1; n += $3} END {print t, n}'; }
+# Without a process of its own, which would count in the start-up times.
+now_ns() {
+  local t=${EPOCHREALTIME/[.,]/}
+  echo "${t}000"
+}
+
+# measure KEY: idle CPU (% of a core) and wake-ups per second over $seconds.
+measure() {
+  local key=$1 t0 n0 t1 n1 w0 w1
+  read -r t0 n0 < <(sched)
+  w0=$(now_ns)
+  sleep "$seconds"
+  read -r t1 n1 < <(sched)
+  w1=$(now_ns)
+  echo "$key.cpu $(awk -v a="$t0" -v b="$t1" -v w=$((w1 - w0)) 'BEGIN {printf "%.4f", 100 * (b - a) / w}')" >>"$results"
+  echo "$key.wake $(awk -v a="$n0" -v b="$n1" -v w=$((w1 - w0)) 'BEGIN {printf "%.2f", (b - a) / (w / 1e9)}')" >>"$results"
+}
+
+# window NAME TITLE SOUND-KEYS CMD...: start, time to first frame, idle,
+# then the keys that make a sound, 3 s for the sound device to close, idle.
+window() {
+  local name=$1 title=$2 keys=$3
+  shift 3
+  local log=$work/first-frame start first wid
+  rm -f "$log"
+  start=$(now_ns)
+  PC_FIRST_FRAME_LOG=$log "$@" >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 200); do [[ -s $log ]] && break; sleep 0.01; done
+  first=$(cat "$log" 2>/dev/null || echo 0)
+  ((first > 0)) && echo "$name.first $(((first - start) / 1000))" >>"$results"
+  sleep 3 # start-up settles (QUINTAV's about box waits for a key)
+  wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1 || true)
+  if [[ -n $wid && $name == QUINTAV ]]; then
+    xdotool windowfocus "$wid" 2>/dev/null || true
+    xdotool key --window "$wid" Return # to the Survey Options
+    sleep 1
+  fi
+  kill -0 "$pid" 2>/dev/null || { echo "$name ended during its start" >&2; pid=; return; }
+  measure "$name.idle"
+  echo "$name.rss $(awk '/VmRSS/ {printf "%.1f", $2 / 1024}' /proc/"$pid"/status)" >>"$results"
+  if [[ -n $keys && -n $wid ]]; then
+    xdotool windowfocus "$wid" 2>/dev/null || true
+    for k in $keys; do
+      xdotool key --window "$wid" "$k"
+      sleep 0.5
+    done
+    sleep 3
+    kill -0 "$pid" 2>/dev/null || { echo "$name ended at the keys $keys" >&2; pid=; return; }
+    measure "$name.sound"
+  fi
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=
+}
+
+script=$work/wait0.script
+echo "wait 0" >"$script"
+headless() {
+  local t0 t1 i
+  for i in 1 2 3 4 5 6 7 8 9 10; do
+    t0=$(now_ns)
+    env -C "$bin" PC_VIDEO=headless PC_SCRIPT="$script" ./QUINTAV >/dev/null 2>&1 || true
+    t1=$(now_ns)
+    echo "headless.QUINTAV $(((t1 - t0) / 1000))" >>"$results"
+    t0=$(now_ns)
+    /bin/true
+    t1=$(now_ns)
+    echo "headless.true $(((t1 - t0) / 1000))" >>"$results"
+  done
+}
+
+have_dosbox=0
+command -v dosbox >/dev/null && have_dosbox=1
+for round in $(seq "$rounds"); do
+  echo "round $round of $rounds" >&2
+  # The bare program writes its first frame's instant where it is told.
+  window bare bare_sdl "" "$bare" idle 1 "$work/first-frame"
+  window QUINTAV '^Quintavera$' "Return 1" env -C "$bin" PC_VIDEO=sdl PC_SCALE=1 ./QUINTAV
+  window globrain '^globrain$' "" env -C "$bin" PC_VIDEO=sdl PC_SCALE=1 ./globrain
+  window pcdemo '^pcdemo$' "space" env -C "$bin" PC_VIDEO=sdl PC_SCALE=1 ./pcdemo
+  if ((have_dosbox)); then
+    window dosbox DOSBox "" dosbox -noconsole -c "echo idle"
+  fi
+  for s in 1 2 3; do
+    PC_SCALE=$s "$present" 200 | while read -r kind us; do echo "present$s.$kind $us" >>"$results"; done
+    echo "present$s.bare $("$bare" present "$s" 200)" >>"$results"
+  done
+  headless
+done
+
+median() { sort -n | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]; else print "-"}'; }
+get() { awk -v k="$1" '$1 == k {print $2}' "$results" | median; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-") print "-"; else if (b == 0) print "(bare: 0)"; else printf "%.1fx", a / b}'; }
+
+echo "| measure (median of $rounds rounds; ${seconds} s idle each) | value | vs bare SDL |"
+echo "|---|---|---|"
+bcpu=$(get bare.idle.cpu)
+bwake=$(get bare.idle.wake)
+echo "| bare SDL program: idle CPU | $bcpu % of a core | 1x |"
+echo "| bare SDL program: wake-ups | $bwake/s | 1x |"
+progs="QUINTAV globrain pcdemo"
+((have_dosbox)) && progs="$progs dosbox"
+for p in $progs; do
+  echo "| $p: idle CPU | $(get "$p.idle.cpu") % | $(ratio "$(get "$p.idle.cpu")" "$bcpu") |"
+  echo "| $p: wake-ups | $(get "$p.idle.wake")/s | $(ratio "$(get "$p.idle.wake")" "$bwake") |"
+  if [[ -n $(get "$p.sound.cpu" | grep -v -- -) ]]; then
+    echo "| $p after a sound: idle CPU | $(get "$p.sound.cpu") % | $(ratio "$(get "$p.sound.cpu")" "$bcpu") |"
+    echo "| $p after a sound: wake-ups | $(get "$p.sound.wake")/s | $(ratio "$(get "$p.sound.wake")" "$bwake") |"
+  fi
+  echo "| $p: resident memory | $(get "$p.rss") MiB | $(ratio "$(get "$p.rss")" "$(get bare.rss)") |"
+done
+for s in 1 2 3; do
+  bp=$(get "present$s.bare")
+  echo "| present at scale $s: a whole new screen | $(get "present$s.full") us | $(ratio "$(get "present$s.full")" "$bp") |"
+  echo "| present at scale $s: 16 rows (a line of text) | $(get "present$s.band") us | $(ratio "$(get "present$s.band")" "$bp") |"
+  echo "| present at scale $s: the pointer moved | $(get "present$s.pointer") us | $(ratio "$(get "present$s.pointer")" "$bp") |"
+done
+bf=$(get bare.first)
+for p in QUINTAV globrain pcdemo; do
+  f=$(get "$p.first")
+  echo "| $p: start to first frame with content | $((f / 1000)) ms | +$(((f - bf) / 1000)) ms |"
+done
+echo "| bare SDL program: start to first frame | $((bf / 1000)) ms | |"
+echo "| headless run of QUINTAV (\`wait 0\`), start to exit | $(get headless.QUINTAV) us | /bin/true: $(get headless.true) us |"
