@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pc {
 
@@ -33,6 +34,9 @@ struct Settings {
     bool fullscreen = false;                       // PC_FULLSCREEN
     std::string title = "PC";                      // the program's name, for messages
     std::string windowTitle;                       // the window's title; the name when empty
+    // The window's icon, windowIconSize squared pixels of 0xRRGGBB; none when empty.
+    std::vector<std::uint32_t> windowIcon;
+    int windowIconSize = 0;
     bool endOnSignals = false; // SIGTERM, SIGHUP and SIGINT end the program (see below)
     // Why no window can be opened, when that made the choice "none" (said
     // once on standard error when the program asks for a graphics mode).

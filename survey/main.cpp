@@ -2,6 +2,7 @@
 // program. Every way out passes the exit routine, which prints in text mode.
 #include "pc/pc.h"
 #include "survey/entry.h"
+#include "survey/icon.h"
 #include "survey/program.h"
 #include "survey/program_state.h"
 #include "toolkit/gfx/gfx.h"
@@ -33,7 +34,11 @@ int main(int argc, char** argv) {
     survey::ProgramState state;
     int status;
     {
-        pc::Machine machine(pc::Settings::fromEnvironment(survey::kProgramBaseName, "Quintavera"));
+        pc::Settings settings =
+            pc::Settings::fromEnvironment(survey::kProgramBaseName, "Quintavera");
+        settings.windowIconSize = 64;
+        settings.windowIcon = survey::programIcon(settings.windowIconSize);
+        pc::Machine machine(std::move(settings));
         status = startUp(state, argc, argv);
     }
     // After the platform's clean-up, so that it prints in text mode.

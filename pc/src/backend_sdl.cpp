@@ -213,6 +213,7 @@ class SdlBackend final : public Backend {
                 error_ = SDL_GetError();
                 return false;
             }
+            setIcon();
             if (!SDL_GetWindowSurface(window_)) {
                 error_ = SDL_GetError();
                 SDL_DestroyWindow(window_);
@@ -325,6 +326,18 @@ class SdlBackend final : public Backend {
     }
 
   private:
+    void setIcon() {
+        const int n = settings_.windowIconSize;
+        if (n <= 0 || settings_.windowIcon.size() != static_cast<std::size_t>(n) * n) return;
+        // SDL only reads the pixels, and copies them for the window.
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(settings_.windowIcon.data()), n, n, 32, n * 4,
+            SDL_PIXELFORMAT_RGB888);
+        if (!icon) return;
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+
     // The picture is always shown as a 4:3 screen of 640x480 logical pixels:
     // at the largest integer scale that fits, centred, or shrunk in a window
     // smaller than that. Each window pixel shows the mode pixel under its

@@ -61,9 +61,11 @@ PC_VIDEO=sdl SDL_AUDIODRIVER=dummy "$quintav" 2>quintav.err &
 prog_pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quintavera$' | head -n 1)
 [[ -n "$wid" ]] || fail "no window named Quintavera"
+# Its icon, the program's own at 64 x 64 (xprop draws it as text art).
+[[ $(xprop -id "$wid" _NET_WM_ICON) == *'Icon (64 x 64)'* ]] || fail "the window has not its icon"
 kill -TERM "$prog_pid"
 status=0
 wait "$prog_pid" || status=$?
 prog_pid=
 [[ $status -eq 0 ]] || fail "QUINTAV ended with status $status on SIGTERM"
-echo "the window fits, has its name, and stderr is quiet"
+echo "the window fits, has its name and icon, and stderr is quiet"
