@@ -437,17 +437,21 @@ void SurveyApp::browse(std::uint16_t command) {
     if (aside) desktop->insert(aside);
 }
 
-void SurveyApp::printTheResults() {
-    if (!surveyWindow_) return;
+void SurveyApp::withEndDialogAside(const std::function<void()>& step) {
     menuBarOff();
     const bool dialogShown = endDialog_ && endDialog_->owner;
     if (dialogShown) {
         endDialog_->owner->remove(endDialog_);
         desktop->drawView();
     }
-    printResults(*surveyWindow_, state_.tables);
+    step();
     if (dialogShown) desktop->insert(endDialog_);
     menuBarOn();
+}
+
+void SurveyApp::printTheResults() {
+    if (!surveyWindow_) return;
+    withEndDialogAside([this] { printResults(*surveyWindow_, state_.tables); });
 }
 
 void SurveyApp::returnToQuestions() {
@@ -468,15 +472,9 @@ void SurveyApp::returnToQuestions() {
 
 void SurveyApp::viewResults() {
     if (!surveyWindow_) return;
-    menuBarOff();
-    const bool dialogShown = endDialog_ && endDialog_->owner;
-    if (dialogShown) {
-        endDialog_->owner->remove(endDialog_);
-        desktop->drawView();
-    }
-    showResults(*surveyWindow_, [this](std::uint16_t command) { handleCommand(command); });
-    if (dialogShown) desktop->insert(endDialog_);
-    menuBarOn();
+    withEndDialogAside([this] {
+        showResults(*surveyWindow_, [this](std::uint16_t command) { handleCommand(command); });
+    });
 }
 
 } // namespace survey

@@ -10,6 +10,7 @@
 #include "toolkit/core/app.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace survey {
 
@@ -75,6 +76,9 @@ class SurveyApp : public kvl::Application {
     // Print The Results, with the End of Survey dialog off the desktop and
     // the menus off meanwhile.
     void printTheResults();
+    // Runs a modal step with the menu bar off and the End of Survey dialog
+    // off the desktop meanwhile (when it is on it), both put back after.
+    void withEndDialogAside(const std::function<void()>& step);
     // View The Results: the results screens with the End of Survey dialog
     // off the desktop.
     void viewResults();
