@@ -259,6 +259,20 @@ Module.pc = (function () {
       if (err) status('Saved files could not be read from this browser: ' + err);
       removeRunDependency('pc-saves');
     });
+    // An input script named in the address (PC_SCRIPT=name) is fetched from
+    // beside the page into the program's files, so a page plays what a
+    // headless run plays (the browser tests give PC_CLOCK=virtual and
+    // PC_TIME with it).
+    const script = ENV.PC_SCRIPT;
+    if (script && /^[\w.-]+$/.test(script)) {
+      ENV.PC_SCRIPT = '/' + script;
+      addRunDependency('pc-script');
+      fetch(script)
+        .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status))))
+        .then((bytes) => FS.writeFile(ENV.PC_SCRIPT, new Uint8Array(bytes)))
+        .catch((err) => status('The input script ' + script + ' could not be read: ' + err))
+        .finally(() => removeRunDependency('pc-script'));
+    }
     FS.trackingDelegate.onOpenFile = (path) => {
       if (path === pc.printerFile && !offering) clearTimeout(printTimer);
     };

@@ -11,6 +11,7 @@ import {
   canvasPixels, differingPixels, launch, missing, openPage, pointerBox, readPng, runHeadless,
   serve,
 } from './harness.mjs';
+import { narrowGame, playToHighScore, startTime } from './globrain-player.mjs';
 
 const why = await missing();
 if (why) console.log(`# skipped: ${why}`);
@@ -147,6 +148,61 @@ describe('the browser build', { skip: why || false }, () => {
     await press(tab, ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown'],
                 200);
     await expectScreen(tab, chosen, 'the menu with the saved settings');
+    await tab.close();
+  });
+
+  test('globrain: a high score outlasts a reload', async () => {
+    // A game that scores, found by playing the headless program; the page
+    // is given the same input, clock and start time, so the same game.
+    const name = 'ROBOT';
+    const script = playToHighScore(name);
+    assert.ok(script, 'the player scored in the headless program');
+    const played = runHeadless('globrain', script, { PC_TIME: startTime });
+    let headlessScores;
+    try {
+      assert.equal(played.status, 124, played.stderr);
+      headlessScores = readFileSync(join(played.dir, 'GLOBRAIN.RES'));
+    } finally {
+      played.cleanup();
+    }
+    const tab = await browser.newPage();
+    await tab.route('**/high-score.script', (route) => route.fulfill({ body: script }));
+    const page = `http://127.0.0.1:${server.address().port}/globrain.html`;
+    await tab.goto(`${page}?PC_SCRIPT=high-score.script&PC_CLOCK=virtual&PC_TIME=${startTime}`);
+    // The end of the script ends the program.
+    await tab.waitForFunction(
+      () => /status 124/.test(document.getElementById('status').textContent), null,
+      { timeout: 60000 });
+    const scores = () => tab.evaluate(() => {
+      try {
+        return Array.from(FS.readFile('/save/GLOBRAIN.RES'));
+      } catch {
+        return null; // no such file
+      }
+    });
+    const saved = await scores();
+    assert.ok(Buffer.from(saved).includes(name), 'the name is in the page\'s score file');
+    assert.deepEqual(saved, Array.from(headlessScores), 'the headless game\'s scores');
+    await tab.waitForTimeout(1000); // the browser's storage is written after the save
+    // Again without the script: the table from the browser's storage.
+    await tab.goto(page);
+    await tab.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 20000 });
+    assert.deepEqual(await scores(), saved, 'kept in the browser');
+    // The High scores screen of width 3 and set 3 shows the entry.
+    const keys = [...narrowGame, 'key Down', 'key Enter', 'wait 1000', 'snap @DIR@/scores.png'];
+    const shown = runHeadless('globrain', keys.join('\n') + '\n', {},
+                              { 'GLOBRAIN.RES': Buffer.from(saved) });
+    try {
+      assert.equal(shown.status, 124, shown.stderr);
+      await tab.click('#screen', { position: { x: 1, y: 1 } });
+      await tab.waitForTimeout(9000);
+      await press(tab, ['ArrowDown', 'ArrowDown', 'ArrowDown', ...Array(5).fill('ArrowLeft'),
+                        'ArrowDown', ...Array(4).fill('ArrowLeft'), ...Array(3).fill('ArrowUp'),
+                        'Enter']);
+      await expectScreen(tab, readPng(join(shown.dir, 'scores.png')), 'the high scores');
+    } finally {
+      shown.cleanup();
+    }
     await tab.close();
   });
 

@@ -134,8 +134,10 @@ export function readPng(path) {
 }
 
 // Runs a host program headless on a script; its snapshots and printout.
-export function runHeadless(program, script, env = {}) {
+// files ({name: bytes}) are put in its save folder first.
+export function runHeadless(program, script, env = {}, files = {}) {
   const dir = mkdtempSync(join(tmpdir(), 'web-test-'));
+  for (const [name, bytes] of Object.entries(files)) writeFileSync(join(dir, name), bytes);
   const text = script.replace(/@DIR@/g, dir);
   writeFileSync(join(dir, 'input.script'), text);
   const run = spawnSync(join(hostBin, program), [], {
