@@ -169,6 +169,13 @@ void setTickHook(std::function<void()> hook);
 // Lets the layer block until input arrives or the next tick is due; the call
 // for poll loops that have nothing to do.
 void idle();
+// Like idle(), for a caller that needs nothing from the clock before the tick
+// count reaches tick: the layer may sleep through the ticks in between (the
+// tick hook catches up on waking). Returns when input arrives, that tick is
+// due, or sooner.
+void idleUntilTick(std::uint32_t tick);
+// The same with no tick to wake for: a caller that waits for input only.
+void idleUntilInput();
 
 // ---------------------------------------------------------------- mouse driver
 

@@ -38,6 +38,9 @@ void hostClose();
 // Virtual clock: lets time pass as a program's delay would.
 void advanceMs(unsigned ms);
 
+// Real clock: how many times the machine has blocked on its backend.
+std::uint64_t hostWaits();
+
 struct Tone {
     std::uint64_t startMs;
     unsigned hz;

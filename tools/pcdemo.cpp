@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
             demo.draw();
             pc::mouseShow();
         } else {
-            pc::idle();
+            pc::idleUntilInput();
         }
     }
     gfxSetMode(3);

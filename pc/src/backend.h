@@ -42,8 +42,10 @@ class Backend {
     virtual void present(const std::uint32_t* rgb, int firstRow, int rowCount) = 0;
     // Hands pending host events to input; never blocks.
     virtual void poll(HostInput& input) = 0;
-    // Blocks until a host event is pending or timeoutMs passed.
-    virtual void wait(int timeoutMs) = 0;
+    // Blocks until a host event is pending, timeoutMs passed or wakeFd (-1:
+    // none) is readable: the machine's signal handler writes to it, so that
+    // a signal ends a long wait even when it came just before the wait.
+    virtual void wait(int timeoutMs, int wakeFd) = 0;
     // The speaker as a queue of tones: a tone begun sounds once those before
     // it have ended, until toneEnd gives its whole length (it may have ended
     // already in the program's time: then it still sounds that long).

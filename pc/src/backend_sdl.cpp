@@ -142,13 +142,13 @@ class XConnection {
 
     // Sends what is buffered, then blocks until the server says something,
     // timeoutMs passes or a signal arrives.
-    void wait(int timeoutMs) const {
+    void wait(int timeoutMs, int wakeFd) const {
 #if defined(SDL_VIDEO_DRIVER_X11)
         flush_(display_);
         if (queued_(display_, QueuedAlready) > 0) return;
 #endif
-        pollfd p{fd_, POLLIN, 0};
-        ::poll(&p, 1, timeoutMs);
+        pollfd p[2] = {{fd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        ::poll(p, wakeFd >= 0 ? 2 : 1, timeoutMs);
     }
 
   private:
@@ -160,9 +160,14 @@ class XConnection {
 #endif
 };
 
-// SDL's pump also runs its own timers (the focus of a new window); it runs
-// at least this often while any tick wakes the program.
-constexpr Uint64 kPumpAtLeastMs = 500;
+// SDL's pump also runs its own timers (a new window's focus arrives 200 ms
+// after the server's word): after the server said something, the pump runs
+// once more this much later.
+constexpr Uint64 kFollowUpPumpMs = 500;
+// While tones play the device is looked at this often, to rest it once they
+// have ended.
+constexpr Uint64 kPlayingCheckMs = 100;
+constexpr Uint64 kAudioRestMs = 2000; // rest before the device is closed
 
 class SdlBackend final : public Backend {
   public:
@@ -264,9 +269,11 @@ class SdlBackend final : public Backend {
             // Pumped only when the server said something or SDL's timers are
             // due: an idle tick costs a look at the socket.
             const Uint64 now = SDL_GetTicks64();
-            if (x_.pending() || now - lastPumpMs_ >= kPumpAtLeastMs) {
+            const bool spoke = x_.pending();
+            if (spoke || (followUp_ && now - lastPumpMs_ >= kFollowUpPumpMs)) {
                 SDL_PumpEvents();
                 lastPumpMs_ = now;
+                followUp_ = spoke;
             }
             while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
                 handle(e, input);
@@ -278,14 +285,17 @@ class SdlBackend final : public Backend {
         pauseWhenDrained();
     }
 
-    void wait(int timeoutMs) override {
+    void wait(int timeoutMs, int wakeFd) override {
+        timeoutMs = ownLimit(timeoutMs);
         if (timeoutMs <= 0) return;
         if (!x_.attached()) {
-            SDL_WaitEventTimeout(nullptr, timeoutMs);
+            // SDL's own wait cannot watch wakeFd: a signal is seen this late.
+            constexpr int kFallbackMs = 250;
+            SDL_WaitEventTimeout(nullptr, std::min(timeoutMs, kFallbackMs));
             return;
         }
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-        x_.wait(timeoutMs);
+        x_.wait(timeoutMs, wakeFd);
     }
 
     void toneBegin(unsigned hz) override {
@@ -611,13 +621,24 @@ class SdlBackend final : public Backend {
         }
     }
 
+    // How long a wait may last for the backend's own timers: the pump that
+    // follows the server's word, and the sound device's rest and closing.
+    int ownLimit(int timeoutMs) const {
+        const Uint64 now = SDL_GetTicks64();
+        Uint64 limit = timeoutMs > 0 ? static_cast<Uint64>(timeoutMs) : 0;
+        auto by = [&](Uint64 due) { limit = std::min(limit, due > now ? due - now : 0); };
+        if (followUp_ && x_.attached()) by(lastPumpMs_ + kFollowUpPumpMs);
+        if (audio_) by(paused_ ? pausedAt_ + kAudioRestMs : now + kPlayingCheckMs);
+        return static_cast<int>(limit);
+    }
+
     // The device rests while nothing is queued, and is closed after two
     // seconds of rest: a paused device still has a thread feeding it
     // silence dozens of times a second. The next tone opens it again.
     void pauseWhenDrained() {
         if (!audio_) return;
         if (paused_) {
-            if (SDL_GetTicks64() - pausedAt_ >= 2000) {
+            if (SDL_GetTicks64() - pausedAt_ >= kAudioRestMs) {
                 closeAudio();
                 audioTried_ = false;
             }
@@ -701,6 +722,7 @@ class SdlBackend final : public Backend {
     std::vector<std::uint32_t> rowBuffer_;
     XConnection x_;
     Uint64 lastPumpMs_ = 0;
+    bool followUp_ = false; // a pump is due kFollowUpPumpMs after the last
     std::uint8_t pendingScan_ = 0;
     bool dropText_ = false; // the text of an Alt or Ctrl key that follows
     bool audioTried_ = false;

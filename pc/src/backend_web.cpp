@@ -83,7 +83,7 @@ class WebBackend final : public Backend {
         input.modifiers(static_cast<std::uint8_t>(modifiers_));
     }
 
-    void wait(int timeoutMs) override {
+    void wait(int timeoutMs, int) override { // a page gets no signals
         if (timeoutMs > 0) pcWebWait(timeoutMs);
     }
 

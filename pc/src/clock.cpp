@@ -131,8 +131,12 @@ void Machine::Impl::advanceTo(std::uint64_t us) {
 void Machine::Impl::sleepUntil(std::uint64_t us) {
     const std::uint64_t now = nowUs();
     if (us <= now) return;
+    // Even a wait for input alone ends within the hour.
+    constexpr std::uint64_t kLongestMs = 3600000;
     const std::uint64_t ms = (us - now + 999) / 1000;
-    backend->wait(static_cast<int>(std::min<std::uint64_t>(ms, 1000)));
+    ++hostWaits;
+    backend->wait(static_cast<int>(std::min(ms, kLongestMs)), wakeFd());
+    drainWakeFd(); // the signal itself stays pending in gEndSignal
     // Whatever woke the wait is fetched by the next pump: left pending, it
     // would end every wait at once until the poll interval has passed.
     lastPollUs = 0;
@@ -162,7 +166,10 @@ void delayMs(unsigned ms) {
         m.pump();
         const std::uint64_t now = m.nowUs();
         if (now >= until) break;
-        std::uint64_t wake = std::min(until, m.timeOfTick(m.currentTick() + 1));
+        // Nothing can arrive for the program during a delay: the ticks in
+        // between are slept through unless something needs them.
+        std::uint64_t wake =
+            m.mayOversleep() ? until : std::min(until, m.timeOfTick(m.currentTick() + 1));
         m.presentBeforeWait(wake);
         m.sleepUntil(wake);
     }
@@ -205,6 +212,23 @@ void setTickHook(std::function<void()> hook) {
 
 void idle() {
     current().idleWait();
+}
+
+void idleUntilTick(std::uint32_t tick) {
+    Machine::Impl& m = current();
+    m.pump();
+    // A tick already reached, or one so far ahead it can only be a past
+    // tick wrapped around, is the next tick.
+    const std::uint32_t ahead = tick - m.currentTick();
+    if (ahead == 0 || ahead > 0x7FFFFFFFu) {
+        m.idleWait();
+        return;
+    }
+    m.idleWait(m.timeOfTick(tick));
+}
+
+void idleUntilInput() {
+    current().idleWait(UINT64_MAX);
 }
 
 } // namespace pc

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace pc {
 namespace {
@@ -20,8 +22,18 @@ volatile std::sig_atomic_t gEndSignal = 0;
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 struct sigaction gPreviousActions[3];
 
+// Written by the handler, watched by every wait: a signal that comes
+// between the last look at gEndSignal and the wait still ends it.
+int gWakePipe[2] = {-1, -1};
+
 extern "C" void onEndSignal(int signal) {
     gEndSignal = signal;
+    const int saved = errno;
+    const char byte = 1;
+    if (gWakePipe[1] >= 0 && ::write(gWakePipe[1], &byte, 1) < 0) {
+        // full: a wake-up is pending already
+    }
+    errno = saved;
 }
 
 std::string readFile(const std::string& path, bool& ok) {
@@ -143,7 +155,19 @@ void Machine::Impl::shutDown() {
 
 // ================================================================ ending
 
+int Machine::Impl::wakeFd() const {
+    return handlersInstalled ? gWakePipe[0] : -1;
+}
+
+void Machine::Impl::drainWakeFd() {
+    char bytes[16];
+    if (!handlersInstalled) return;
+    while (::read(gWakePipe[0], bytes, sizeof bytes) > 0) {}
+}
+
 void Machine::Impl::installSignalHandlers() {
+    if (gWakePipe[0] < 0 && ::pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        gWakePipe[0] = gWakePipe[1] = -1;
     struct sigaction action {};
     action.sa_handler = onEndSignal;
     sigemptyset(&action.sa_mask);
@@ -217,22 +241,39 @@ void Machine::Impl::pump() {
     inPump = false;
 }
 
-void Machine::Impl::idleWait() {
+void Machine::Impl::idleWait(std::uint64_t wantedUs) {
     if (nested()) return;
     pump();
     if (passTypedKeys()) return;
     if (scriptActive && scriptStep()) return;
     const std::uint64_t now = nowUs();
     std::uint64_t until = timeOfTick(currentTick() + 1);
+    // A script's steps come a tick apart, unless it waits.
+    if (wantedUs > until && mayOversleep() && (!scriptActive || waiting)) {
+        // The virtual clock jumps at most a second at a time, so that a
+        // loop nobody feeds still sees time pass.
+        until = virtualClock ? std::min(wantedUs, now + 1000000) : wantedUs;
+    }
     if (waiting) until = std::min(until, std::max(waitUntilUs, now));
     if (virtualClock) {
         if (framesWanted) presentIfChanged();
         advanceTo(std::max(until, now + 1));
-    } else {
-        presentBeforeWait(until);
+        return;
+    }
+    presentBeforeWait(until);
+    // A long sleep ends with the first input; what else wakes the backend
+    // (its own timers, an exposure) is handled and slept on.
+    const std::uint64_t serial = inputSerial;
+    do {
         sleepUntil(until);
         pump();
-    }
+    } while (inputSerial == serial && !signalPending() && nowUs() < until);
+}
+
+// Sleeping through ticks is safe only while nothing needs them: a key in
+// the buffer is taken by the tick hook, and a print job has its time-outs.
+bool Machine::Impl::mayOversleep() const {
+    return keyCount == 0 && typedCount == 0 && !printer.busy();
 }
 
 bool Machine::Impl::scriptStep() {

@@ -163,6 +163,8 @@ struct Machine::Impl final : HostInput {
     void restoreSignalHandlers();
     [[noreturn]] void endBySignal();
     bool signalPending() const;
+    int wakeFd() const; // readable once a signal came; -1 without handlers
+    void drainWakeFd();
     void shutDown(); // what destruction does; once
 
     // ---- script
@@ -178,8 +180,12 @@ struct Machine::Impl final : HostInput {
 
     // ---- the pump and waiting
     void pump();
-    void idleWait();
+    // Until input or the next tick; a caller that needs no time before
+    // wantedUs lets it sleep that long when nothing else needs the ticks.
+    void idleWait(std::uint64_t wantedUs = 0);
+    bool mayOversleep() const;
     void sleepUntil(std::uint64_t us); // real clock: block on the backend
+    std::uint64_t hostWaits = 0;
 
     // HostInput
     void key(std::uint16_t code) override;

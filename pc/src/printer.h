@@ -48,6 +48,9 @@ class Printer {
     // Called from the event pump: ends a job left idle, without waiting for
     // the command; a failure of such a job is reported on standard error.
     void idle(std::uint64_t nowUs);
+    // Whether idle() has something to time: an open job or a command still
+    // finishing.
+    bool busy() const { return fd_ >= 0 || !ended_.empty(); }
 
     // The BIOS printer time-out byte (0040:0078).
     std::uint8_t timeoutByte() const { return timeoutByte_; }

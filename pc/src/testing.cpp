@@ -52,6 +52,10 @@ void advanceMs(unsigned ms) {
     delayMs(ms);
 }
 
+std::uint64_t hostWaits() {
+    return current().hostWaits;
+}
+
 std::vector<Tone> tones() {
     return current().tones;
 }

@@ -91,6 +91,55 @@ TEST(Clock, TheHookRunsOncePerTickAndWaitTicksCountsWholeTicks) {
     EXPECT_EQ(calls, 23);
 }
 
+TEST(Clock, AnIdleUntilATickSleepsThroughTheTicksBetween) {
+    HeadlessMachine m("wait 3000\nkey a\n");
+    int calls = 0;
+    pc::setTickHook([&] { ++calls; });
+    const std::uint32_t start = pc::ticks();
+    int idles = 0;
+    while (pc::ticks() < start + 15) {
+        pc::idleUntilTick(start + 15);
+        ++idles;
+    }
+    EXPECT_EQ(pc::ticks(), start + 15);
+    EXPECT_EQ(calls, 15); // the hook still sees every tick
+    EXPECT_LE(idles, 2);  // the first delivers the script's wait
+    // A tick passed already, or a key in the buffer for the hook: one tick.
+    for (const bool key : {false, true}) {
+        if (key) pc::stuffKey(0x1E61);
+        const std::uint32_t t = pc::ticks();
+        pc::idleUntilTick(key ? t + 50 : t - 3);
+        EXPECT_EQ(pc::ticks(), t + 1) << key;
+    }
+    pc::readKey();
+    // No tick at all: the wait ends with the script's, in few steps.
+    idles = 0;
+    while (!pc::keyWaiting()) {
+        pc::idleUntilInput();
+        ++idles;
+    }
+    EXPECT_GE(pc::elapsedMs(), 3000u);
+    EXPECT_LT(pc::elapsedMs(), 3000u + 56);
+    EXPECT_LE(idles, 5);
+    pc::setTickHook(nullptr);
+}
+
+TEST(Clock, UnderTheRealClockAnIdleUntilATickIsOneWait) {
+    pc::Settings s = pc::testing::headlessSettings();
+    s.clock = pc::ClockKind::Real;
+    s.hasScript = false;
+    pc::Machine machine(s);
+    const std::uint32_t t = pc::ticks();
+    const std::uint64_t waits = pc::testing::hostWaits();
+    pc::idleUntilTick(t + 4);
+    EXPECT_GE(pc::ticks(), t + 4);
+    EXPECT_LE(pc::testing::hostWaits() - waits, 2u); // a tick at a time would be 4
+    const std::uint64_t before = pc::testing::hostWaits();
+    for (int i = 0; i < 3; ++i)
+        pc::idle();
+    EXPECT_GE(pc::testing::hostWaits() - before, 3u); // idle() still wakes every tick
+}
+
 // ------------------------------------------------------------------ keyboard
 
 TEST(Keyboard, TheBiosBufferHoldsFifteenKeys) {
