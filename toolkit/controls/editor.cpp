@@ -314,7 +314,10 @@ void Editor::handleEvent(Event& event) {
         clearEvent(event);
         break;
     case ev::broadcast:
-        if (event.command == cm::idle && (state & sf::focused)) blink();
+        if (event.command == cm::idle && (state & sf::focused)) {
+            blink();
+            wakeBy(nextBlink);
+        }
         break;
     default:
         break;

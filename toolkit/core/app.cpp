@@ -143,7 +143,7 @@ void Application::noticeCloseRequest() {
 void Application::idleAndWait() {
     idle();
     message(current, ev::broadcast, cm::idle, this);
-    pc::idle(); // until input arrives or the next tick is due
+    waitForInput();
 }
 
 // A tracking loop with a close waiting is to end: it gets an empty event at

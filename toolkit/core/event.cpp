@@ -194,6 +194,28 @@ void takeEventOfKind(Event& event, std::uint16_t what) {
     if (!eventQueue().takeOfKind(event, what)) event = pointerEvent();
 }
 
+namespace {
+bool gWakeAsked = false;
+std::uint32_t gWakeTick = 0;
+} // namespace
+
+void wakeBy(std::uint32_t tick) {
+    if (!gWakeAsked || static_cast<std::int32_t>(tick - gWakeTick) < 0) gWakeTick = tick;
+    gWakeAsked = true;
+}
+
+void waitForInput() {
+    const bool asked = gWakeAsked;
+    gWakeAsked = false;
+    // A tracking loop reads the clock itself, a tick at a time.
+    if (TrackingLoop::running())
+        pc::idle();
+    else if (asked)
+        pc::idleUntilTick(gWakeTick);
+    else
+        pc::idleUntilInput();
+}
+
 void flushEvents() {
     eventQueue().clear();
     KeyboardCall call;
@@ -309,6 +331,7 @@ void resetInput() {
     gInstalled = false;
     gMouseFound = false;
     gPointerCounter = 0;
+    gWakeAsked = false;
 }
 
 } // namespace kvl

@@ -131,6 +131,13 @@ Event pointerEvent();
 // Empties the queue and discards every key waiting in the BIOS buffer.
 void flushEvents();
 
+// The idle wait between events lasts until input arrives: a view that
+// changes with time (a blinking caret) names, during the idle broadcast, the
+// tick it must be woken by. The earliest named in a pass counts.
+void wakeBy(std::uint32_t tick);
+// Then the wait itself, which forgets the ticks named.
+void waitForInput();
+
 // Sends an event straight to a view's handleEvent. When the view clears it,
 // the view that handled it (left in infoPtr by clearEvent); otherwise null.
 View* message(View* receiver, std::uint16_t what, std::uint16_t command, void* infoPtr);

@@ -348,6 +348,25 @@ TEST_F(EditorTest, CursorShapesAndBlink) {
     EXPECT_EQ(inkPixels(kInk.cursor ^ 11), 0);
 }
 
+TEST_F(EditorTest, TheCaretBlinksWhileTheProgramWaitsForInput) {
+    // The program's idle wait wakes for each blink, though it could sleep
+    // until input: nine ticks, about 0.5 s, apart.
+    useScript("wait 2000\n");
+    Shown s(makeEditor(), "abc");
+    int flips = 0;
+    int shown = s.editor->cursorShown;
+    try {
+        for (;;) {
+            Event ev;
+            s.app.getEvent(ev);
+            flips += s.editor->cursorShown != shown;
+            shown = s.editor->cursorShown;
+        }
+    } catch (const pc::ScriptEnded&) {}
+    EXPECT_GE(flips, 3);
+    EXPECT_LE(flips, 5);
+}
+
 TEST_F(EditorTest, KeysRedrawOnlyChangedLinesAndAClickPlacesTheCursor) {
     Shown s(makeEditor(), "first line\rsecond line\rthird");
     Editor& e = *s.editor;

@@ -184,6 +184,28 @@ TEST_F(InputTest, TheTickTakesOneKeyAtATime) {
     EXPECT_EQ(eventQueue().count(), 0);
 }
 
+TEST_F(InputTest, TheIdleWaitLastsUntilTheEarliestTickNamed) {
+    useScript("wait 5000\n");
+    pc::idle(); // takes the script's wait in
+    std::uint32_t t = pc::ticks();
+    wakeBy(t + 9);
+    wakeBy(t + 4);
+    wakeBy(t + 6);
+    waitForInput();
+    EXPECT_EQ(pc::ticks(), t + 4);
+    // The wait forgets them: the next one sleeps on.
+    t = pc::ticks();
+    waitForInput();
+    EXPECT_GT(pc::ticks(), t + 10);
+    // A tracking loop goes a tick at a time.
+    t = pc::ticks();
+    {
+        TrackingLoop loop;
+        waitForInput();
+    }
+    EXPECT_EQ(pc::ticks(), t + 1);
+}
+
 TEST_F(InputTest, TheMouseHandlerQueuesPressesWithTheDoubleFlag) {
     ASSERT_TRUE(mouseFound());
     pc::testing::hostMouseMove(200, 150);
