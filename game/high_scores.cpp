@@ -172,12 +172,7 @@ std::string HighScores::enterName(int x, int y, int size) {
         g_.bar(x, y - h, right, y + 4);
         g_.outTextXY(x, y, text + "_");
         int key = kKeyEnter; // 20 seconds without a key accept the text
-        while (!timer.elapsed(gfx::tickCount())) {
-            if (keyboard_.keyWaiting()) {
-                key = keyboard_.getKey();
-                break;
-            }
-        }
+        if (keyboard_.keyBefore(timer)) key = keyboard_.getKey();
         if (key == kKeyEnter || key == kKeyF10) break;
         if (key == kKeyBackspace) {
             if (!text.empty()) text.pop_back();

@@ -70,16 +70,19 @@ void Keyboard::flushKeys() {
         readKey();
 }
 
+bool Keyboard::keyBefore(const TickTimer& timer) {
+    for (;;) {
+        if (keyWaiting()) return true;
+        if (timer.elapsed(gfx::tickCount())) return false;
+        pc::idleUntilTick(timer.start + static_cast<std::uint32_t>(timer.duration));
+    }
+}
+
 void Keyboard::waitSeconds(int seconds) {
     TickTimer timer;
     timer.begin(gfx::tickCount(), secondsToTicks(seconds));
     beginBusy();
-    while (!timer.elapsed(gfx::tickCount())) {
-        if (keyWaiting()) {
-            getKey();
-            break;
-        }
-    }
+    if (keyBefore(timer)) getKey();
     endBusy();
     flushKeys();
 }

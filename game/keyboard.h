@@ -44,6 +44,9 @@ class Keyboard {
     void flushKeys();
     // Waits n seconds or until a key, which is taken and dropped.
     void waitSeconds(int seconds);
+    // Whether keyWaiting() says yes before the timer elapses; the time
+    // between is slept, not polled.
+    bool keyBefore(const TickTimer& timer);
 
     void beginBusy() { ++busy_; }
     void endBusy() {

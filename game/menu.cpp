@@ -36,11 +36,9 @@ void TitleMenu::run() {
     for (;;) {
         keyboard_.flushKeys();
         idle.begin(gfx::tickCount(), kIdleTicks);
-        while (!keyboard_.keyWaiting()) {
-            if (idle.elapsed(gfx::tickCount())) {
-                runDemo();
-                idle.begin(gfx::tickCount(), kIdleTicks);
-            }
+        while (!keyboard_.keyBefore(idle)) {
+            runDemo();
+            idle.begin(gfx::tickCount(), kIdleTicks);
         }
         const int key = keyboard_.getKey();
         showPressed(key);

@@ -59,7 +59,7 @@ void Program::holdTitle() {
     // key is left for the wait that follows).
     TickTimer timer;
     timer.begin(gfx::tickCount(), secondsToTicks(2));
-    while (!timer.elapsed(gfx::tickCount()) && !keyboard_.keyWaiting()) {}
+    keyboard_.keyBefore(timer);
 }
 
 void Program::startUp() {
