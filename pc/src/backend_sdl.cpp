@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -419,6 +420,23 @@ class SdlBackend final : public Backend {
                 continue;
             }
             const std::uint32_t* src = shown_ + static_cast<std::size_t>(row) * width_;
+            if (direct_ && scaleX_ == 2) {
+                // The rows that repeat this one are written with it, from
+                // the same registers, instead of copied back out of memory.
+                std::uint32_t* rows[4];
+                int n = 0;
+                do {
+                    rows[n] = reinterpret_cast<std::uint32_t*>(
+                        pixels + static_cast<std::ptrdiff_t>(originY_ + y + n) * surface_->pitch +
+                        static_cast<std::ptrdiff_t>(originX_) * bpp);
+                    ++n;
+                } while (n < 4 && y + n < y1 && rowOf_[y + n] == row);
+                doubleRow(src, rows, n);
+                y += n - 1;
+                previous = reinterpret_cast<Uint8*>(rows[n - 1]);
+                previousRow = row;
+                continue;
+            }
             if (direct_) {
                 expandRow(src, reinterpret_cast<std::uint32_t*>(dst));
             } else {
@@ -432,6 +450,41 @@ class SdlBackend final : public Backend {
         if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
         if (changed) *changed = SDL_Rect{originX_, originY_ + y0, outW_, y1 - y0};
         return true;
+    }
+
+    // Each pixel twice across, into n rows at once. Where the rows are
+    // aligned the stores bypass the cache: the X server reads them next,
+    // from another core.
+    void doubleRow(const std::uint32_t* src, std::uint32_t* const* rows, int n) const {
+        int x = 0;
+#if defined(__SSE2__)
+        bool aligned = true;
+        for (int r = 0; r < n; ++r)
+            aligned = aligned && reinterpret_cast<std::uintptr_t>(rows[r]) % 16 == 0;
+        if (aligned) {
+            for (; x + 4 <= width_; x += 4) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+                const __m128i lo = _mm_unpacklo_epi32(v, v), hi = _mm_unpackhi_epi32(v, v);
+                for (int r = 0; r < n; ++r) {
+                    _mm_stream_si128(reinterpret_cast<__m128i*>(rows[r] + 2 * x), lo);
+                    _mm_stream_si128(reinterpret_cast<__m128i*>(rows[r] + 2 * x + 4), hi);
+                }
+            }
+            _mm_sfence();
+        } else {
+            for (; x + 4 <= width_; x += 4) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+                const __m128i lo = _mm_unpacklo_epi32(v, v), hi = _mm_unpackhi_epi32(v, v);
+                for (int r = 0; r < n; ++r) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[r] + 2 * x), lo);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[r] + 2 * x + 4), hi);
+                }
+            }
+        }
+#endif
+        for (; x < width_; ++x)
+            for (int r = 0; r < n; ++r)
+                rows[r][2 * x] = rows[r][2 * x + 1] = src[x];
     }
 
     void expandRow(const std::uint32_t* src, std::uint32_t* dst) const {

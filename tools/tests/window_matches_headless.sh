@@ -59,8 +59,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# One run in a window at a scale; its picture, brought back to 640x480 by
-# taking every SCALE-th pixel, goes to window-SCALE.png.
+# One run in a window at a scale; its picture goes to window-SCALE.png.
 run_window() {
   local scale=$1
   PC_VIDEO=sdl PC_SCALE=$scale SDL_AUDIODRIVER=dummy "$demo" &
@@ -90,17 +89,19 @@ run_window() {
     echo "FAIL: the window is $size at PC_SCALE=$scale"
     exit 1
   fi
-  convert window-full.png -sample 640x480 png24:"window-$scale.png"
+  mv window-full.png "window-$scale.png"
 }
 
-# Scale 1 shows the pixels as they are; scale 2 repeats each of them.
+# Scale 1 shows the pixels as they are; scale 2 repeats each of them, every
+# window pixel compared.
 for scale in 1 2; do
   run_window "$scale"
-  diff=$(compare -metric AE "window-$scale.png" headless.png null: 2>&1 || true)
+  convert headless.png -sample $((640 * scale))x$((480 * scale)) png24:"expected-$scale.png"
+  diff=$(compare -metric AE "window-$scale.png" "expected-$scale.png" null: 2>&1 || true)
   if [[ $diff != 0 ]]; then
     echo "FAIL: $diff pixels differ between the window at scale $scale and the headless snapshot"
-    compare "window-$scale.png" headless.png diff.png 2>/dev/null || true
-    echo "see $work/window-$scale.png, headless.png and diff.png"
+    compare "window-$scale.png" "expected-$scale.png" diff.png 2>/dev/null || true
+    echo "see $work/window-$scale.png, expected-$scale.png and diff.png"
     exit 1
   fi
 done
