@@ -45,12 +45,13 @@ now_ns() {
   echo "${t}000"
 }
 
-# measure KEY: idle CPU (% of a core) and wake-ups per second over $seconds.
+# measure KEY [SECONDS]: CPU (% of a core) and wake-ups per second over
+# SECONDS (default $seconds).
 measure() {
-  local key=$1 t0 n0 t1 n1 w0 w1
+  local key=$1 span=${2:-$seconds} t0 n0 t1 n1 w0 w1
   read -r t0 n0 < <(sched)
   w0=$(now_ns)
-  sleep "$seconds"
+  sleep "$span"
   read -r t1 n1 < <(sched)
   w1=$(now_ns)
   echo "$key.cpu $(awk -v a="$t0" -v b="$t1" -v w=$((w1 - w0)) 'BEGIN {printf "%.4f", 100 * (b - a) / w}')" >>"$results"
@@ -78,6 +79,18 @@ window() {
     sleep 1
   fi
   kill -0 "$pid" 2>/dev/null || { echo "$name ended during its start" >&2; pid=; return; }
+  if [[ $name == globrain ]]; then
+    # Its title menu starts the demo after 20 s without a key: idle is the
+    # time before, then the demo is measured as play.
+    measure "$name.idle" $((seconds < 15 ? seconds : 15))
+    echo "$name.rss $(awk '/VmRSS/ {printf "%.1f", $2 / 1024}' /proc/"$pid"/status)" >>"$results"
+    sleep $((25 - 3 - (seconds < 15 ? seconds : 15)))
+    measure "$name.play" 10
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=
+    return
+  fi
   measure "$name.idle"
   echo "$name.rss $(awk '/VmRSS/ {printf "%.1f", $2 / 1024}' /proc/"$pid"/status)" >>"$results"
   if [[ -n $keys && -n $wid ]]; then
@@ -132,7 +145,14 @@ done
 
 median() { sort -n | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]; else print "-"}'; }
 get() { awk -v k="$1" '$1 == k {print $2}' "$results" | median; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-") print "-"; else if (b == 0) print "(bare: 0)"; else printf "%.1fx", a / b}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-") print "-"; else if (b == 0) print (a == 0 ? "1x (both 0)" : "(bare: 0)"); else printf "%.1fx", a / b}'; }
+# check WHAT VALUE OP LIMIT: one line of the targets' verdict.
+check() {
+  awk -v what="$1" -v v="$2" -v op="$3" -v lim="$4" 'BEGIN {
+    if (v == "-" || v == "") { printf "- %s: not measured\n", what; exit }
+    ok = op == "<=" ? v + 0 <= lim + 0 : 0
+    printf "- %s: %s (%s, limit %s)\n", what, ok ? "met" : "NOT met", v, lim }'
+}
 
 echo "| measure (median of $rounds rounds; ${seconds} s idle each) | value | vs bare SDL |"
 echo "|---|---|---|"
@@ -143,11 +163,17 @@ echo "| bare SDL program: wake-ups | $bwake/s | 1x |"
 progs="QUINTAV globrain pcdemo"
 ((have_dosbox)) && progs="$progs dosbox"
 for p in $progs; do
-  echo "| $p: idle CPU | $(get "$p.idle.cpu") % | $(ratio "$(get "$p.idle.cpu")" "$bcpu") |"
+  where=
+  [[ $p == globrain ]] && where=" (title menu, $((seconds < 15 ? seconds : 15)) s)"
+  echo "| $p: idle CPU$where | $(get "$p.idle.cpu") % | $(ratio "$(get "$p.idle.cpu")" "$bcpu") |"
   echo "| $p: wake-ups | $(get "$p.idle.wake")/s | $(ratio "$(get "$p.idle.wake")" "$bwake") |"
   if [[ -n $(get "$p.sound.cpu" | grep -v -- -) ]]; then
     echo "| $p after a sound: idle CPU | $(get "$p.sound.cpu") % | $(ratio "$(get "$p.sound.cpu")" "$bcpu") |"
     echo "| $p after a sound: wake-ups | $(get "$p.sound.wake")/s | $(ratio "$(get "$p.sound.wake")" "$bwake") |"
+  fi
+  if [[ -n $(get "$p.play.cpu" | grep -v -- -) ]]; then
+    echo "| $p playing its demo: CPU | $(get "$p.play.cpu") % | $(ratio "$(get "$p.play.cpu")" "$bcpu") |"
+    echo "| $p playing its demo: wake-ups | $(get "$p.play.wake")/s | $(ratio "$(get "$p.play.wake")" "$bwake") |"
   fi
   echo "| $p: resident memory | $(get "$p.rss") MiB | $(ratio "$(get "$p.rss")" "$(get bare.rss)") |"
 done
@@ -160,7 +186,23 @@ done
 bf=$(get bare.first)
 for p in QUINTAV globrain pcdemo; do
   f=$(get "$p.first")
-  echo "| $p: start to first frame with content | $((f / 1000)) ms | +$(((f - bf) / 1000)) ms |"
+  printf '| %s: start to first frame with content | %d ms | %+d ms |\n' "$p" $((f / 1000)) $(((f - bf) / 1000))
 done
 echo "| bare SDL program: start to first frame | $((bf / 1000)) ms | |"
 echo "| headless run of QUINTAV (\`wait 0\`), start to exit | $(get headless.QUINTAV) us | /bin/true: $(get headless.true) us |"
+
+echo
+echo "Targets:"
+for p in QUINTAV globrain; do
+  # At most 3x the bare program's idle CPU; a bare program at 0 leaves 0.
+  check "$p idle CPU at most 3x the bare program's" "$(get "$p.idle.cpu")" "<=" \
+    "$(awk -v b="$bcpu" 'BEGIN {print 3 * b}')"
+  check "$p wake-ups idle at most 19/s" "$(get "$p.idle.wake")" "<=" 19
+  [[ -n $(get "$p.sound.wake" | grep -v -- -) ]] &&
+    check "$p wake-ups after a sound at most 19/s" "$(get "$p.sound.wake")" "<=" 19
+  check "$p resident memory at most 19 MiB" "$(get "$p.rss")" "<=" 19
+  check "$p first frame at most 10 ms after the bare program's (ms)" \
+    "$((($(get "$p.first") - bf) / 1000))" "<=" 10
+done
+check "a whole present at scale 2 at most 500 us" "$(get present2.full)" "<=" 500
+check "a headless run at most 5000 us" "$(get headless.QUINTAV)" "<=" 5000
