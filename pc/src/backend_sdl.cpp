@@ -226,7 +226,7 @@ class SdlBackend final : public Backend {
                 window_ = nullptr;
                 return false;
             }
-            SDL_ShowCursor(SDL_DISABLE);
+            hidePointer();
             x_.attach(window_);
         }
         if (width != width_ || height != height_) {
@@ -240,6 +240,11 @@ class SdlBackend final : public Backend {
 
     void closePicture() override {
         x_.detach();
+        if (blankCursor_) {
+            SDL_SetCursor(SDL_GetDefaultCursor());
+            SDL_FreeCursor(blankCursor_);
+            blankCursor_ = nullptr;
+        }
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         surface_ = nullptr;
@@ -337,6 +342,25 @@ class SdlBackend final : public Backend {
     }
 
   private:
+    // The program draws its own pointer. The system's is replaced by a
+    // transparent one: hiding it makes X11 build a blank bitmap cursor,
+    // which the cursor library first looks for in every cursor theme, tens
+    // of milliseconds before the first frame.
+    void hidePointer() {
+        if (!blankCursor_) {
+            if (SDL_Surface* s =
+                    SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888)) {
+                SDL_FillRect(s, nullptr, 0); // alpha 0
+                blankCursor_ = SDL_CreateColorCursor(s, 0, 0);
+                SDL_FreeSurface(s);
+            }
+        }
+        if (blankCursor_)
+            SDL_SetCursor(blankCursor_);
+        else
+            SDL_ShowCursor(SDL_DISABLE);
+    }
+
     void setIcon() {
         const int n = settings_.windowIconSize;
         if (n <= 0 || settings_.windowIcon.size() != static_cast<std::size_t>(n) * n) return;
@@ -775,6 +799,7 @@ class SdlBackend final : public Backend {
     std::vector<std::uint32_t> rowBuffer_;
     XConnection x_;
     Uint64 lastPumpMs_ = 0;
+    SDL_Cursor* blankCursor_ = nullptr;
     bool followUp_ = false; // a pump is due kFollowUpPumpMs after the last
     std::uint8_t pendingScan_ = 0;
     bool dropText_ = false; // the text of an Alt or Ctrl key that follows
