@@ -34,8 +34,9 @@ struct Settings {
     bool fullscreen = false;                       // PC_FULLSCREEN
     std::string title = "PC";                      // the program's name, for messages
     std::string windowTitle;                       // the window's title; the name when empty
-    // The window's icon, windowIconSize squared pixels of 0xRRGGBB; none when empty.
-    std::vector<std::uint32_t> windowIcon;
+    // Draws the window's icon, size x size pixels of 0xRRGGBB; called only
+    // once a window shows, so that a run without one never draws it.
+    std::function<std::vector<std::uint32_t>(int size)> windowIcon;
     int windowIconSize = 0;
     bool endOnSignals = false; // SIGTERM, SIGHUP and SIGINT end the program (see below)
     // Why no window can be opened, when that made the choice "none" (said

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         pc::Settings settings =
             pc::Settings::fromEnvironment(survey::kProgramBaseName, "Quintavera");
         settings.windowIconSize = 64;
-        settings.windowIcon = survey::programIcon(settings.windowIconSize);
+        settings.windowIcon = survey::programIcon;
         pc::Machine machine(std::move(settings));
         status = startUp(state, argc, argv);
     }

@@ -219,7 +219,6 @@ class SdlBackend final : public Backend {
                 error_ = SDL_GetError();
                 return false;
             }
-            setIcon();
             if (!SDL_GetWindowSurface(window_)) {
                 error_ = SDL_GetError();
                 SDL_DestroyWindow(window_);
@@ -247,6 +246,7 @@ class SdlBackend final : public Backend {
         }
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
+        iconSet_ = false;
         surface_ = nullptr;
         windowShown_ = false;
         laidOut_ = false;
@@ -264,6 +264,9 @@ class SdlBackend final : public Backend {
         }
         if (!laidOut_) {
             redrawAll();
+            // After the first frame: drawing it is time the picture waited.
+            if (!iconSet_) setIcon();
+            iconSet_ = true;
         } else {
             draw(firstRow, rowCount);
         }
@@ -363,11 +366,12 @@ class SdlBackend final : public Backend {
 
     void setIcon() {
         const int n = settings_.windowIconSize;
-        if (n <= 0 || settings_.windowIcon.size() != static_cast<std::size_t>(n) * n) return;
+        if (n <= 0 || !settings_.windowIcon) return;
+        std::vector<std::uint32_t> pixels = settings_.windowIcon(n);
+        if (pixels.size() != static_cast<std::size_t>(n) * n) return;
         // SDL only reads the pixels, and copies them for the window.
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint32_t*>(settings_.windowIcon.data()), n, n, 32, n * 4,
-            SDL_PIXELFORMAT_RGB888);
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), n, n, 32, n * 4,
+                                                               SDL_PIXELFORMAT_RGB888);
         if (!icon) return;
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
@@ -800,6 +804,7 @@ class SdlBackend final : public Backend {
     XConnection x_;
     Uint64 lastPumpMs_ = 0;
     SDL_Cursor* blankCursor_ = nullptr;
+    bool iconSet_ = false;
     bool followUp_ = false; // a pump is due kFollowUpPumpMs after the last
     std::uint8_t pendingScan_ = 0;
     bool dropText_ = false; // the text of an Alt or Ctrl key that follows

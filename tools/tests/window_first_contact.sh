@@ -61,8 +61,15 @@ PC_VIDEO=sdl SDL_AUDIODRIVER=dummy "$quintav" 2>quintav.err &
 prog_pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quintavera$' | head -n 1)
 [[ -n "$wid" ]] || fail "no window named Quintavera"
-# Its icon, the program's own at 64 x 64 (xprop draws it as text art).
-[[ $(xprop -id "$wid" _NET_WM_ICON) == *'Icon (64 x 64)'* ]] || fail "the window has not its icon"
+# Its icon, the program's own at 64 x 64 (xprop draws it as text art), set
+# just after the first frame.
+icon=
+for _ in $(seq 20); do
+  icon=$(xprop -id "$wid" _NET_WM_ICON 2>/dev/null || true)
+  [[ $icon == *'Icon (64 x 64)'* ]] && break
+  sleep 0.1
+done
+[[ $icon == *'Icon (64 x 64)'* ]] || fail "the window has not its icon"
 kill -TERM "$prog_pid"
 status=0
 wait "$prog_pid" || status=$?
