@@ -225,7 +225,6 @@ class SdlBackend final : public Backend {
                 window_ = nullptr;
                 return false;
             }
-            hidePointer();
             x_.attach(window_);
         }
         if (width != width_ || height != height_) {
@@ -246,7 +245,7 @@ class SdlBackend final : public Backend {
         }
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
-        iconSet_ = false;
+        settledIn_ = false;
         surface_ = nullptr;
         windowShown_ = false;
         laidOut_ = false;
@@ -264,9 +263,13 @@ class SdlBackend final : public Backend {
         }
         if (!laidOut_) {
             redrawAll();
-            // After the first frame: drawing it is time the picture waited.
-            if (!iconSet_) setIcon();
-            iconSet_ = true;
+            // After the first frame, the work it need not wait for: the icon
+            // (drawn) and the pointer (hidden; the window was till now).
+            if (!settledIn_) {
+                setIcon();
+                hidePointer();
+            }
+            settledIn_ = true;
         } else {
             draw(firstRow, rowCount);
         }
@@ -804,8 +807,8 @@ class SdlBackend final : public Backend {
     XConnection x_;
     Uint64 lastPumpMs_ = 0;
     SDL_Cursor* blankCursor_ = nullptr;
-    bool iconSet_ = false;
-    bool followUp_ = false; // a pump is due kFollowUpPumpMs after the last
+    bool settledIn_ = false; // the window has its icon and pointer
+    bool followUp_ = false;  // a pump is due kFollowUpPumpMs after the last
     std::uint8_t pendingScan_ = 0;
     bool dropText_ = false; // the text of an Alt or Ctrl key that follows
     bool audioTried_ = false;
