@@ -80,11 +80,13 @@ window() {
   fi
   kill -0 "$pid" 2>/dev/null || { echo "$name ended during its start" >&2; pid=; return; }
   if [[ $name == globrain ]]; then
-    # Its title menu starts the demo after 20 s without a key: idle is the
-    # time before, then the demo is measured as play.
+    # Its label (4 s) and title (2 s) come first, the menu takes keys from
+    # 8 s and starts the demo 20 s later: idle is 9 s to 24 s at most, then
+    # the demo is measured as play.
+    sleep 6
     measure "$name.idle" $((seconds < 15 ? seconds : 15))
     echo "$name.rss $(awk '/VmRSS/ {printf "%.1f", $2 / 1024}' /proc/"$pid"/status)" >>"$results"
-    sleep $((25 - 3 - (seconds < 15 ? seconds : 15)))
+    sleep $((31 - 9 - (seconds < 15 ? seconds : 15)))
     measure "$name.play" 10
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
