@@ -263,19 +263,19 @@ class SdlBackend final : public Backend {
         }
         if (!laidOut_) {
             redrawAll();
-            // After the first frame, the work it need not wait for: the icon
-            // (drawn) and the pointer (hidden; the window was till now).
-            if (!settledIn_) {
-                setIcon();
-                hidePointer();
-            }
-            settledIn_ = true;
         } else {
             draw(firstRow, rowCount);
         }
     }
 
     void poll(HostInput& input) override {
+        // After the first frame, the work it need not wait for: the icon
+        // (drawn) and the pointer (hidden; the window was till now).
+        if (windowShown_ && !settledIn_) {
+            setIcon();
+            hidePointer();
+            settledIn_ = true;
+        }
         SDL_Event e;
         if (x_.attached()) {
             // Pumped only when the server said something or SDL's timers are
