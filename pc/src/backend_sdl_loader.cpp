@@ -38,7 +38,9 @@ const Module& module() {
                                       PC_SDL_MODULE};
         void* handle = nullptr;
         for (const std::string& place : places) {
-            handle = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+            // Bound lazily, as a program linked with SDL is: binding all of
+            // SDL's libraries at once costs tens of milliseconds of start.
+            handle = dlopen(place.c_str(), RTLD_LAZY | RTLD_LOCAL);
             if (handle) break;
             if (m.error.empty()) m.error = dlerror();
         }
