@@ -116,13 +116,30 @@ headless() {
   local t0 t1 i
   for i in 1 2 3 4 5 6 7 8 9 10; do
     t0=$(now_ns)
-    env -C "$bin" PC_VIDEO=headless PC_SCRIPT="$script" ./QUINTAV >/dev/null 2>&1 || true
+    # Started the same way as /bin/true below: a subshell's fork, one exec.
+    (cd "$bin" && PC_VIDEO=headless PC_SCRIPT="$script" exec ./QUINTAV) >/dev/null 2>&1 || true
     t1=$(now_ns)
     echo "headless.QUINTAV $(((t1 - t0) / 1000))" >>"$results"
     t0=$(now_ns)
-    /bin/true
+    (cd "$bin" && exec /bin/true)
     t1=$(now_ns)
     echo "headless.true $(((t1 - t0) / 1000))" >>"$results"
+  done
+}
+
+# A window's whole short life: start, first frame, exit (QUINTAV ends at
+# the end of its script; the bare program after one more update).
+shortlife() {
+  local t0 t1 i
+  for i in 1 2 3 4 5; do
+    t0=$(now_ns)
+    env -C "$bin" PC_VIDEO=sdl PC_SCALE=1 PC_SCRIPT="$script" ./QUINTAV >/dev/null 2>&1 || true
+    t1=$(now_ns)
+    echo "life.QUINTAV $(((t1 - t0) / 1000))" >>"$results"
+    t0=$(now_ns)
+    "$bare" present 1 1 >/dev/null 2>&1 || true
+    t1=$(now_ns)
+    echo "life.bare $(((t1 - t0) / 1000))" >>"$results"
   done
 }
 
@@ -143,6 +160,7 @@ for round in $(seq "$rounds"); do
     echo "present$s.bare $("$bare" present "$s" 200)" >>"$results"
   done
   headless
+  shortlife
 done
 
 median() { sort -n | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]; else print "-"}'; }
@@ -191,6 +209,10 @@ for p in QUINTAV globrain pcdemo; do
   printf '| %s: start to first frame with content | %d ms | %+d ms |\n' "$p" $((f / 1000)) $(((f - bf) / 1000))
 done
 echo "| bare SDL program: start to first frame | $((bf / 1000)) ms | |"
+lq=$(get life.QUINTAV)
+lb=$(get life.bare)
+printf '| QUINTAV in a window: start, first frame, exit | %d ms | %+d ms (bare: %d ms) |\n' \
+  $((lq / 1000)) $(((lq - lb) / 1000)) $((lb / 1000))
 echo "| headless run of QUINTAV (\`wait 0\`), start to exit | $(get headless.QUINTAV) us | /bin/true: $(get headless.true) us |"
 
 echo
