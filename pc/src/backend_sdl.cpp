@@ -493,30 +493,37 @@ class SdlBackend final : public Backend {
         for (int r = 0; r < n; ++r)
             aligned = aligned && reinterpret_cast<std::uintptr_t>(rows[r]) % 16 == 0;
         if (aligned) {
-            for (; x + 4 <= width_; x += 4) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-                const __m128i lo = _mm_unpacklo_epi32(v, v), hi = _mm_unpackhi_epi32(v, v);
-                for (int r = 0; r < n; ++r) {
-                    _mm_stream_si128(reinterpret_cast<__m128i*>(rows[r] + 2 * x), lo);
-                    _mm_stream_si128(reinterpret_cast<__m128i*>(rows[r] + 2 * x + 4), hi);
-                }
-            }
+            x = doubleVectors<true>(src, rows, n);
             _mm_sfence();
         } else {
-            for (; x + 4 <= width_; x += 4) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-                const __m128i lo = _mm_unpacklo_epi32(v, v), hi = _mm_unpackhi_epi32(v, v);
-                for (int r = 0; r < n; ++r) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[r] + 2 * x), lo);
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[r] + 2 * x + 4), hi);
-                }
-            }
+            x = doubleVectors<false>(src, rows, n);
         }
 #endif
         for (; x < width_; ++x)
             for (int r = 0; r < n; ++r)
                 rows[r][2 * x] = rows[r][2 * x + 1] = src[x];
     }
+
+#if defined(__SSE2__)
+    // Four pixels at a time; returns how many columns were done.
+    template <bool kStream>
+    int doubleVectors(const std::uint32_t* src, std::uint32_t* const* rows, int n) const {
+        int x = 0;
+        for (; x + 4 <= width_; x += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+            const __m128i halves[2] = {_mm_unpacklo_epi32(v, v), _mm_unpackhi_epi32(v, v)};
+            for (int r = 0; r < n; ++r)
+                for (int h = 0; h < 2; ++h) {
+                    auto* to = reinterpret_cast<__m128i*>(rows[r] + 2 * x + 4 * h);
+                    if constexpr (kStream)
+                        _mm_stream_si128(to, halves[h]);
+                    else
+                        _mm_storeu_si128(to, halves[h]);
+                }
+        }
+        return x;
+    }
+#endif
 
     void expandRow(const std::uint32_t* src, std::uint32_t* dst) const {
         switch (scaleX_) {
