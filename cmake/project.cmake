@@ -27,6 +27,25 @@ if(DISK_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# The programs carry the C++ runtime they use: binding libstdc++ at every
+# start took longer than all the rest of a headless run. The sanitizers bring
+# their own allocator, so those builds keep the shared one.
+if(NOT DISK_SANITIZE AND NOT DISK_FUZZ AND NOT EMSCRIPTEN AND NOT CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set(DISK_STATIC_CXX_RUNTIME_DEFAULT ON)
+else()
+  set(DISK_STATIC_CXX_RUNTIME_DEFAULT OFF)
+endif()
+option(DISK_STATIC_CXX_RUNTIME "Link the programs and the window module with a static libstdc++"
+       ${DISK_STATIC_CXX_RUNTIME_DEFAULT})
+# What a program or module links to carry its own C++ runtime; a module keeps
+# it to itself, so the program and the module each use their own.
+set(DISK_STATIC_CXX_PROGRAM "")
+set(DISK_STATIC_CXX_MODULE "")
+if(DISK_STATIC_CXX_RUNTIME)
+  set(DISK_STATIC_CXX_PROGRAM -static-libstdc++)
+  set(DISK_STATIC_CXX_MODULE -static-libstdc++ -Wl,--exclude-libs,ALL)
+endif()
+
 if(DISK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=all)
@@ -66,6 +85,7 @@ endfunction()
 function(disk_program name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE disk_warnings)
+  target_link_options(${name} PRIVATE ${DISK_STATIC_CXX_PROGRAM})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DISK_BIN_DIR})
 endfunction()
 
