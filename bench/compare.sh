@@ -7,13 +7,15 @@
 #   bench/compare.sh BUILD_DIR   (a release build: BUILD_DIR/bin, BUILD_DIR/bench)
 #
 # IDLE_SECONDS (default 30) is the length of each idle measurement, ROUNDS
-# (default 3) the number of interleaved rounds. Idle CPU and wake-ups come
-# from /proc/PID/task/*/schedstat (run time, times scheduled in), summed over
-# all threads; resident memory from /proc/PID/status.
+# (default 3) the number of interleaved rounds, FIRST_RUNS (default 10) the
+# starts of each program per round timed to their first frame. Idle CPU and
+# wake-ups come from /proc/PID/task/*/schedstat (run time, times scheduled
+# in), summed over all threads; resident memory from /proc/PID/status.
 set -euo pipefail
 build=$(cd "${1:?usage: bench/compare.sh BUILD_DIR}" && pwd)
 seconds=${IDLE_SECONDS:-30}
 rounds=${ROUNDS:-3}
+first_runs=${FIRST_RUNS:-10}
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
 done
@@ -58,19 +60,43 @@ measure() {
   echo "$key.wake $(awk -v a="$n0" -v b="$n1" -v w=$((w1 - w0)) 'BEGIN {printf "%.2f", (b - a) / (w / 1e9)}')" >>"$results"
 }
 
-# window NAME TITLE SOUND-KEYS CMD...: start, time to first frame, idle,
-# then the keys that make a sound, 3 s for the sound device to close, idle.
-window() {
-  local name=$1 title=$2 keys=$3
-  shift 3
-  local log=$work/first-frame start first wid
+# first NAME CMD...: one start, timed to the first frame the program writes
+# to PC_FIRST_FRAME_LOG (the bare program to its last argument), then ended.
+first() {
+  local name=$1 log=$work/first-frame start t
+  shift
   rm -f "$log"
   start=$(now_ns)
   PC_FIRST_FRAME_LOG=$log "$@" >/dev/null 2>&1 &
   pid=$!
-  for _ in $(seq 200); do [[ -s $log ]] && break; sleep 0.01; done
-  first=$(cat "$log" 2>/dev/null || echo 0)
-  ((first > 0)) && echo "$name.first $(((first - start) / 1000))" >>"$results"
+  for _ in $(seq 400); do [[ -s $log ]] && break; sleep 0.005; done
+  t=$(cat "$log" 2>/dev/null || echo 0)
+  ((t > 0)) && echo "$name.first $(((t - start) / 1000))" >>"$results"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=
+}
+
+# The starts interleaved, so that the machine's changing load falls on all
+# alike; the start-up times here vary by tens of milliseconds.
+firsts() {
+  local i
+  for i in $(seq "$first_runs"); do
+    first bare "$bare" idle 1 "$work/first-frame"
+    first QUINTAV env -C "$bin" PC_VIDEO=sdl PC_SCALE=1 ./QUINTAV
+    first globrain env -C "$bin" PC_VIDEO=sdl PC_SCALE=1 ./globrain
+    first pcdemo env -C "$bin" PC_VIDEO=sdl PC_SCALE=1 ./pcdemo
+  done
+}
+
+# window NAME TITLE SOUND-KEYS CMD...: start, idle, then the keys that make a
+# sound, 3 s for the sound device to close, idle.
+window() {
+  local name=$1 title=$2 keys=$3
+  shift 3
+  local wid
+  "$@" >/dev/null 2>&1 &
+  pid=$!
   sleep 3 # start-up settles (QUINTAV's about box waits for a key)
   wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1 || true)
   if [[ -n $wid && $name == QUINTAV ]]; then
@@ -147,8 +173,8 @@ have_dosbox=0
 command -v dosbox >/dev/null && have_dosbox=1
 for round in $(seq "$rounds"); do
   echo "round $round of $rounds" >&2
-  # The bare program writes its first frame's instant where it is told.
-  window bare bare_sdl "" "$bare" idle 1 "$work/first-frame"
+  firsts
+  window bare bare_sdl "" "$bare" idle 1 /dev/null
   window QUINTAV '^Quintavera$' "Return 1" env -C "$bin" PC_VIDEO=sdl PC_SCALE=1 ./QUINTAV
   window globrain '^globrain$' "" env -C "$bin" PC_VIDEO=sdl PC_SCALE=1 ./globrain
   window pcdemo '^pcdemo$' "space" env -C "$bin" PC_VIDEO=sdl PC_SCALE=1 ./pcdemo
@@ -174,7 +200,7 @@ check() {
     printf "- %s: %s (%s, limit %s)\n", what, ok ? "met" : "NOT met", v, lim }'
 }
 
-echo "| measure (median of $rounds rounds; ${seconds} s idle each) | value | vs bare SDL |"
+echo "| measure (median of $rounds rounds; ${seconds} s idle each; first frames of $((rounds * first_runs)) starts) | value | vs bare SDL |"
 echo "|---|---|---|"
 bcpu=$(get bare.idle.cpu)
 bwake=$(get bare.idle.wake)
