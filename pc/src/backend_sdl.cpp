@@ -4,6 +4,7 @@
 
 #include "pc/pc.h"
 #include "pc/src/keys.h"
+#include "pc/src/x11_picture.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -15,6 +16,7 @@
 #include <deque>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <unistd.h>
 #include <vector>
@@ -219,13 +221,14 @@ class SdlBackend final : public Backend {
                 error_ = SDL_GetError();
                 return false;
             }
-            if (!SDL_GetWindowSurface(window_)) {
+            x_.attach(window_);
+            if (!openX11Picture() && !SDL_GetWindowSurface(window_)) {
                 error_ = SDL_GetError();
+                x_.detach();
                 SDL_DestroyWindow(window_);
                 window_ = nullptr;
                 return false;
             }
-            x_.attach(window_);
         }
         if (width != width_ || height != height_) {
             width_ = width;
@@ -237,6 +240,8 @@ class SdlBackend final : public Backend {
     }
 
     void closePicture() override {
+        picture_.reset();
+        x11Wanted_ = false;
         x_.detach();
         if (blankCursor_) {
             SDL_SetCursor(SDL_GetDefaultCursor());
@@ -385,10 +390,24 @@ class SdlBackend final : public Backend {
     // smaller than that. Each window pixel shows the mode pixel under its
     // centre.
     bool layOut() {
-        surface_ = SDL_GetWindowSurface(window_);
-        if (!surface_) return false;
-        surfaceW_ = surface_->w;
-        surfaceH_ = surface_->h;
+        if (x11Wanted_) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            if (!picture_ || picture_->width() != w || picture_->height() != h) {
+                picture_.reset();
+                picture_ = X11Picture::open(xDisplay_, xWindow_, w, h);
+                x11Wanted_ = picture_ != nullptr;
+            }
+        }
+        if (picture_) {
+            surfaceW_ = picture_->width();
+            surfaceH_ = picture_->height();
+        } else {
+            surface_ = SDL_GetWindowSurface(window_);
+            if (!surface_) return false;
+            surfaceW_ = surface_->w;
+            surfaceH_ = surface_->h;
+        }
         const int s = std::min(surfaceW_ / 640, surfaceH_ / 480);
         if (s >= 1) {
             outW_ = 640 * s;
@@ -406,7 +425,7 @@ class SdlBackend final : public Backend {
         rowOf_.resize(static_cast<std::size_t>(outH_));
         for (int y = 0; y < outH_; ++y)
             rowOf_[y] = modeY(static_cast<int>((2LL * y + 1) * 480 / (2LL * outH_)));
-        direct_ = surface_->format->format == SDL_PIXELFORMAT_RGB888 ||
+        direct_ = picture_ || surface_->format->format == SDL_PIXELFORMAT_RGB888 ||
                   surface_->format->format == SDL_PIXELFORMAT_ARGB8888;
         if (!direct_) rowBuffer_.resize(static_cast<std::size_t>(outW_));
         laidOut_ = true;
@@ -417,6 +436,12 @@ class SdlBackend final : public Backend {
     // whole picture, the whole window.
     void redrawAll() {
         if (!shown_ || !layOut()) return;
+        if (picture_) {
+            clearBars();
+            paint(0, height_);
+            finishPicture();
+            return;
+        }
         SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
         paint(0, height_);
         SDL_UpdateWindowSurface(window_);
@@ -425,7 +450,63 @@ class SdlBackend final : public Backend {
     void draw(int firstRow, int rowCount) {
         SDL_Rect r;
         if (!paint(firstRow, rowCount, &r)) return;
-        if (SDL_UpdateWindowSurfaceRects(window_, &r, 1) != 0) laidOut_ = false;
+        if (picture_)
+            finishPicture();
+        else if (SDL_UpdateWindowSurfaceRects(window_, &r, 1) != 0)
+            laidOut_ = false;
+    }
+
+    // The X11 picture in place of SDL's window surface, where it can be had:
+    // SDL waits for the server after each update, so a picture put in bands
+    // lets the server copy one while the next is converted. A window that
+    // asks SDL for acceleration (SDL_FRAMEBUFFER_ACCELERATION) keeps SDL's.
+    bool openX11Picture() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        if (SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_FALSE)) return false;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+        xDisplay_ = info.info.x11.display;
+        xWindow_ = info.info.x11.window;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        picture_ = X11Picture::open(xDisplay_, xWindow_, w, h);
+        x11Wanted_ = picture_ != nullptr;
+        return x11Wanted_;
+#else
+        return false;
+#endif
+    }
+
+    // Waits for the server to take what was put; where it refused, SDL's
+    // window surface takes over from the next whole redraw, which is now.
+    void finishPicture() {
+        if (picture_->finish()) return;
+        picture_.reset();
+        x11Wanted_ = false;
+        laidOut_ = false;
+        redrawAll();
+    }
+
+    // The picture's borders black, and sent, after a layout.
+    void clearBars() {
+        const int w = surfaceW_, h = surfaceH_;
+        auto row = [&](int y) {
+            return picture_->pixels() + static_cast<std::ptrdiff_t>(y) * picture_->pitch();
+        };
+        for (int y = 0; y < h; ++y) {
+            if (y < originY_ || y >= originY_ + outH_) {
+                std::memset(row(y), 0, static_cast<std::size_t>(w) * 4);
+            } else {
+                std::memset(row(y), 0, static_cast<std::size_t>(originX_) * 4);
+                std::memset(row(y) + static_cast<std::ptrdiff_t>(originX_ + outW_) * 4, 0,
+                            static_cast<std::size_t>(w - originX_ - outW_) * 4);
+            }
+        }
+        picture_->put(0, 0, w, originY_);
+        picture_->put(0, originY_ + outH_, w, h - originY_ - outH_);
+        picture_->put(0, originY_, originX_, outH_);
+        picture_->put(originX_ + outW_, originY_, w - originX_ - outW_, outH_);
     }
 
     // Converts mode rows [firstRow, firstRow + rowCount) into the surface;
@@ -436,49 +517,64 @@ class SdlBackend final : public Backend {
         const auto y1 = static_cast<int>(
             std::lower_bound(rowOf_.begin(), rowOf_.end(), firstRow + rowCount) - rowOf_.begin());
         if (y0 >= y1) return false;
-        if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
-        const int bpp = surface_->format->BytesPerPixel;
+        Uint8* pixels = nullptr;
+        int pitch = 0, bpp = 4;
+        if (picture_) {
+            pixels = picture_->pixels();
+            pitch = picture_->pitch();
+        } else {
+            if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+            pixels = static_cast<Uint8*>(surface_->pixels);
+            pitch = surface_->pitch;
+            bpp = surface_->format->BytesPerPixel;
+        }
         const auto rowBytes = static_cast<std::size_t>(outW_) * bpp;
-        auto* pixels = static_cast<Uint8*>(surface_->pixels);
+        auto rowAt = [&](int y) {
+            return pixels + static_cast<std::ptrdiff_t>(originY_ + y) * pitch +
+                   static_cast<std::ptrdiff_t>(originX_) * bpp;
+        };
+        // Half a megabyte a band: enough to be worth a request, few enough
+        // rows that the last band's copy is short.
+        const int bandRows = std::max(16, (1 << 19) / std::max(1, static_cast<int>(rowBytes)));
+        int bandStart = y0;
         const Uint8* previous = nullptr;
         int previousRow = -1;
-        for (int y = y0; y < y1; ++y) {
-            Uint8* dst = pixels + static_cast<std::ptrdiff_t>(originY_ + y) * surface_->pitch +
-                         static_cast<std::ptrdiff_t>(originX_) * bpp;
+        for (int y = y0; y < y1;) {
+            Uint8* dst = rowAt(y);
             const int row = rowOf_[y];
+            int n = 1; // window rows written by this step
             if (row == previousRow) {
                 std::memcpy(dst, previous, rowBytes);
-                continue;
-            }
-            const std::uint32_t* src = shown_ + static_cast<std::size_t>(row) * width_;
-            if (direct_ && scaleX_ == 2) {
+            } else if (direct_ && scaleX_ == 2) {
                 // The rows that repeat this one are written with it, from
                 // the same registers, instead of copied back out of memory.
                 std::uint32_t* rows[4];
-                int n = 0;
+                n = 0;
                 do {
-                    rows[n] = reinterpret_cast<std::uint32_t*>(
-                        pixels + static_cast<std::ptrdiff_t>(originY_ + y + n) * surface_->pitch +
-                        static_cast<std::ptrdiff_t>(originX_) * bpp);
+                    rows[n] = reinterpret_cast<std::uint32_t*>(rowAt(y + n));
                     ++n;
                 } while (n < 4 && y + n < y1 && rowOf_[y + n] == row);
-                doubleRow(src, rows, n);
-                y += n - 1;
+                doubleRow(shown_ + static_cast<std::size_t>(row) * width_, rows, n);
                 previous = reinterpret_cast<Uint8*>(rows[n - 1]);
-                previousRow = row;
-                continue;
-            }
-            if (direct_) {
-                expandRow(src, reinterpret_cast<std::uint32_t*>(dst));
             } else {
-                expandRow(src, rowBuffer_.data());
-                SDL_ConvertPixels(outW_, 1, SDL_PIXELFORMAT_RGB888, rowBuffer_.data(), outW_ * 4,
-                                  surface_->format->format, dst, surface_->pitch);
+                const std::uint32_t* src = shown_ + static_cast<std::size_t>(row) * width_;
+                if (direct_) {
+                    expandRow(src, reinterpret_cast<std::uint32_t*>(dst));
+                } else {
+                    expandRow(src, rowBuffer_.data());
+                    SDL_ConvertPixels(outW_, 1, SDL_PIXELFORMAT_RGB888, rowBuffer_.data(),
+                                      outW_ * 4, surface_->format->format, dst, pitch);
+                }
+                previous = dst;
             }
-            previous = dst;
             previousRow = row;
+            y += n;
+            if (picture_ && (y - bandStart >= bandRows || y == y1)) {
+                picture_->put(originX_, originY_ + bandStart, outW_, y - bandStart);
+                bandStart = y;
+            }
         }
-        if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+        if (!picture_ && SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
         if (changed) *changed = SDL_Rect{originX_, originY_ + y0, outW_, y1 - y0};
         return true;
     }
@@ -578,10 +674,14 @@ class SdlBackend final : public Backend {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) input.closeRequested();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) laidOut_ = false;
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED && windowShown_) {
-                if (laidOut_)
-                    SDL_UpdateWindowSurface(window_);
-                else
+                if (!laidOut_) {
                     redrawAll();
+                } else if (picture_) {
+                    picture_->put(0, 0, surfaceW_, surfaceH_);
+                    finishPicture();
+                } else {
+                    SDL_UpdateWindowSurface(window_);
+                }
             }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && windowShown_) redrawAll();
             break;
@@ -800,9 +900,13 @@ class SdlBackend final : public Backend {
     std::string error_;
     bool videoUp_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr; // the window's; SDL replaces it after a resize
+    SDL_Surface* surface_ = nullptr;      // the window's; SDL replaces it after a resize
+    std::unique_ptr<X11Picture> picture_; // in place of surface_ where it can be had
+    bool x11Wanted_ = false;              // the picture works: remade at a new size
+    void* xDisplay_ = nullptr;
+    unsigned long xWindow_ = 0;
     bool windowShown_ = false;
-    bool laidOut_ = false; // the layout below fits surface_
+    bool laidOut_ = false; // the layout below fits surface_ or picture_
     int width_ = 0, height_ = 0;
     const std::uint32_t* shown_ = nullptr; // the last frame presented (see present)
     int surfaceW_ = 0, surfaceH_ = 0;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window shows what the tests see: pcdemo gets the same keys and clicks
 # twice, once headless through a script and once in an SDL window under
-# Xvfb through xdotool, at scale 1 and 2; the window's pixels must equal the
-# headless snapshot.
+# Xvfb through xdotool, at scale 1 and 2, and at scale 2 once more through
+# the server's network port, where no memory is shared with it and SDL's own
+# window surface draws; the window's pixels must equal the headless snapshot.
 #
 # Then keys typed faster than the survey takes them are answered at the pace
 # of the same keys in a script: QUINTAV's click times in the sound log match.
@@ -49,7 +50,7 @@ fi
 
 # A private X server; -displayfd picks a free display number.
 # $! is this server's own pid: a search by name could find another run's.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1600x1200x24 -nolisten tcp 2>/dev/null)
+exec 3< <(Xvfb -displayfd 1 -screen 0 1600x1200x24 -listen tcp 2>/dev/null)
 xvfb_pid=$!
 read -r -t 20 display <&3 || { echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=":$display"
@@ -59,10 +60,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# One run in a window at a scale; its picture goes to window-SCALE.png.
+# One run in a window at a scale, on the display given or the local one; its
+# picture goes to window-SCALE.png.
 run_window() {
-  local scale=$1
-  PC_VIDEO=sdl PC_SCALE=$scale SDL_AUDIODRIVER=dummy "$demo" &
+  local scale=$1 on=${2:-$DISPLAY}
+  DISPLAY=$on PC_VIDEO=sdl PC_SCALE=$scale SDL_AUDIODRIVER=dummy "$demo" &
   demo_pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^pcdemo$' | head -n 1)
   [[ -n "$wid" ]] || { echo "FAIL: no pcdemo window"; exit 1; }
@@ -94,18 +96,29 @@ run_window() {
 
 # Scale 1 shows the pixels as they are; scale 2 repeats each of them, every
 # window pixel compared.
-for scale in 1 2; do
-  run_window "$scale"
+same_as_headless() {
+  local scale=$1 how=$2
   convert headless.png -sample $((640 * scale))x$((480 * scale)) png24:"expected-$scale.png"
   diff=$(compare -metric AE "window-$scale.png" "expected-$scale.png" null: 2>&1 || true)
   if [[ $diff != 0 ]]; then
-    echo "FAIL: $diff pixels differ between the window at scale $scale and the headless snapshot"
+    echo "FAIL: $diff pixels differ between the window at scale $scale ($how) and the headless snapshot"
     compare "window-$scale.png" "expected-$scale.png" diff.png 2>/dev/null || true
     echo "see $work/window-$scale.png, expected-$scale.png and diff.png"
     exit 1
   fi
+}
+for scale in 1 2; do
+  run_window "$scale"
+  same_as_headless "$scale" "shared memory"
 done
-echo "window and headless snapshot are identical at scales 1 and 2"
+over_network=" and through the network port"
+if DISPLAY=127.0.0.1$DISPLAY xdotool getmouselocation >/dev/null 2>&1; then
+  run_window 2 "127.0.0.1$DISPLAY"
+  same_as_headless 2 "through the network port"
+else
+  over_network=" (this machine gives no network display: that pass was left out)"
+fi
+echo "window and headless snapshot are identical at scales 1 and 2$over_network"
 
 # A burst of ten answers typed 40 ms apart, after the about box (Enter) and
 # the Survey Options (Enter).
