@@ -60,14 +60,16 @@ measure() {
   echo "$key.wake $(awk -v a="$n0" -v b="$n1" -v w=$((w1 - w0)) 'BEGIN {printf "%.2f", (b - a) / (w / 1e9)}')" >>"$results"
 }
 
-# first NAME CMD...: one start, timed to the first frame the program writes
-# to PC_FIRST_FRAME_LOG (the bare program to its last argument), then ended.
+# first NAME CMD...: one start in the programs' folder at scale 1, timed to
+# the first frame the program writes to PC_FIRST_FRAME_LOG (the bare program
+# to its last argument), then ended. Each is started alike: a subshell's
+# fork and one exec.
 first() {
   local name=$1 log=$work/first-frame start t
   shift
   rm -f "$log"
   start=$(now_ns)
-  PC_FIRST_FRAME_LOG=$log "$@" >/dev/null 2>&1 &
+  (cd "$bin" && PC_VIDEO=sdl PC_SCALE=1 PC_FIRST_FRAME_LOG=$log exec "$@") >/dev/null 2>&1 &
   pid=$!
   for _ in $(seq 400); do [[ -s $log ]] && break; sleep 0.005; done
   t=$(cat "$log" 2>/dev/null || echo 0)
@@ -83,9 +85,9 @@ firsts() {
   local i
   for i in $(seq "$first_runs"); do
     first bare "$bare" idle 1 "$work/first-frame"
-    first QUINTAV env -C "$bin" PC_VIDEO=sdl PC_SCALE=1 ./QUINTAV
-    first globrain env -C "$bin" PC_VIDEO=sdl PC_SCALE=1 ./globrain
-    first pcdemo env -C "$bin" PC_VIDEO=sdl PC_SCALE=1 ./pcdemo
+    first QUINTAV ./QUINTAV
+    first globrain ./globrain
+    first pcdemo ./pcdemo
   done
 }
 
@@ -159,11 +161,11 @@ shortlife() {
   local t0 t1 i
   for i in 1 2 3 4 5; do
     t0=$(now_ns)
-    env -C "$bin" PC_VIDEO=sdl PC_SCALE=1 PC_SCRIPT="$script" ./QUINTAV >/dev/null 2>&1 || true
+    (cd "$bin" && PC_VIDEO=sdl PC_SCALE=1 PC_SCRIPT="$script" exec ./QUINTAV) >/dev/null 2>&1 || true
     t1=$(now_ns)
     echo "life.QUINTAV $(((t1 - t0) / 1000))" >>"$results"
     t0=$(now_ns)
-    "$bare" present 1 1 >/dev/null 2>&1 || true
+    (cd "$bin" && exec "$bare" present 1 1) >/dev/null 2>&1 || true
     t1=$(now_ns)
     echo "life.bare $(((t1 - t0) / 1000))" >>"$results"
   done
