@@ -61,9 +61,12 @@ cleanup() {
 trap cleanup EXIT
 
 # One run in a window at a scale, on the display given or the local one; its
-# picture goes to window-SCALE.png.
+# picture goes to window-SCALE.png. Then the window takes each of the sizes
+# given (WxH), its picture going to window-WxH.png.
 run_window() {
-  local scale=$1 on=${2:-$DISPLAY}
+  local scale=$1 on=${2:-$DISPLAY} sizes=${3:-} size
+  local -a resizes
+  read -r -a resizes <<<"$sizes"
   DISPLAY=$on PC_VIDEO=sdl PC_SCALE=$scale SDL_AUDIODRIVER=dummy "$demo" &
   demo_pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^pcdemo$' | head -n 1)
@@ -82,10 +85,16 @@ run_window() {
   done
   sleep 1
   xwd -id "$wid" -silent | convert xwd:- -depth 8 png24:window-full.png
+  # At the screen's corner, where each size fits whole.
+  ((${#resizes[@]} == 0)) || xdotool windowmove --sync "$wid" 0 0
+  for size in "${resizes[@]}"; do
+    xdotool windowsize --sync "$wid" "${size%x*}" "${size#*x}"
+    sleep 0.5
+    xwd -id "$wid" -silent | convert xwd:- -depth 8 png24:"window-$size.png"
+  done
   kill "$demo_pid" 2>/dev/null || true
   wait "$demo_pid" 2>/dev/null || true
   demo_pid=
-  local size
   size=$(convert window-full.png -format '%wx%h' info:)
   if [[ $size != $((640 * scale))x$((480 * scale)) ]]; then
     echo "FAIL: the window is $size at PC_SCALE=$scale"
@@ -94,23 +103,34 @@ run_window() {
   mv window-full.png "window-$scale.png"
 }
 
+same_picture() {
+  local what=$1 got=$2 expected=$3
+  diff=$(compare -metric AE "$got" "$expected" null: 2>&1 || true)
+  if [[ $diff != 0 ]]; then
+    echo "FAIL: $diff pixels differ between $what and the headless snapshot"
+    compare "$got" "$expected" diff.png 2>/dev/null || true
+    echo "see $work/$got, $expected and diff.png"
+    exit 1
+  fi
+}
 # Scale 1 shows the pixels as they are; scale 2 repeats each of them, every
 # window pixel compared.
 same_as_headless() {
   local scale=$1 how=$2
   convert headless.png -sample $((640 * scale))x$((480 * scale)) png24:"expected-$scale.png"
-  diff=$(compare -metric AE "window-$scale.png" "expected-$scale.png" null: 2>&1 || true)
-  if [[ $diff != 0 ]]; then
-    echo "FAIL: $diff pixels differ between the window at scale $scale ($how) and the headless snapshot"
-    compare "window-$scale.png" "expected-$scale.png" diff.png 2>/dev/null || true
-    echo "see $work/window-$scale.png, expected-$scale.png and diff.png"
-    exit 1
-  fi
+  same_picture "the window at scale $scale ($how)" "window-$scale.png" "expected-$scale.png"
 }
-for scale in 1 2; do
-  run_window "$scale"
-  same_as_headless "$scale" "shared memory"
-done
+# Made larger, the window shows the picture at the largest whole scale that
+# fits, centred on black; each new size gets a new picture.
+run_window 1 "$DISPLAY" "1000x700 1280x960"
+same_as_headless 1 "shared memory"
+convert -size 1000x700 xc:black headless.png -geometry +180+110 -composite \
+  png24:expected-1000x700.png
+same_picture "the window made 1000x700" window-1000x700.png expected-1000x700.png
+convert headless.png -sample 1280x960 png24:expected-1280x960.png
+same_picture "the window made 1280x960" window-1280x960.png expected-1280x960.png
+run_window 2
+same_as_headless 2 "shared memory"
 over_network=" and through the network port"
 if DISPLAY=127.0.0.1$DISPLAY xdotool getmouselocation >/dev/null 2>&1; then
   run_window 2 "127.0.0.1$DISPLAY"
@@ -118,7 +138,7 @@ if DISPLAY=127.0.0.1$DISPLAY xdotool getmouselocation >/dev/null 2>&1; then
 else
   over_network=" (this machine gives no network display: that pass was left out)"
 fi
-echo "window and headless snapshot are identical at scales 1 and 2$over_network"
+echo "window and headless snapshot are identical at scales 1 and 2, after two resizes$over_network"
 
 # A burst of ten answers typed 40 ms apart, after the about box (Enter) and
 # the Survey Options (Enter).
