@@ -105,8 +105,9 @@ std::uint32_t nextCodePoint(const unsigned char*& p) {
 
 // The X server's connection, watched directly: SDL's pump reads the
 // connection, the keyboard state and more, about 130 us each time, while a
-// look at the socket costs a system call. Empty where the window system is
-// not X11 (SDL's own waiting is used then).
+// look at the socket costs a system call. It also opens the window's shared
+// picture. Empty where the window system is not X11 (SDL's own waiting and
+// window surface are used then).
 class XConnection {
   public:
     void attach(SDL_Window* window) {
@@ -122,6 +123,7 @@ class XConnection {
         dlclose(lib); // SDL keeps it loaded
         if (!queued_ || !flush_) return;
         display_ = info.info.x11.display;
+        window_ = info.info.x11.window;
         fd_ = ConnectionNumber(info.info.x11.display);
 #else
         (void)window;
@@ -132,6 +134,17 @@ class XConnection {
     }
     bool attached() const {
         return fd_ >= 0;
+    }
+
+    // A picture of width x height for the window (see X11Picture::open).
+    std::unique_ptr<X11Picture> openPicture(int width, int height) const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        if (attached()) return X11Picture::open(display_, window_, width, height);
+#else
+        (void)width;
+        (void)height;
+#endif
+        return nullptr;
     }
 
     // Whether events wait in the socket or were read already.
@@ -158,6 +171,7 @@ class XConnection {
     int fd_ = -1;
 #if defined(SDL_VIDEO_DRIVER_X11)
     Display* display_ = nullptr;
+    Window window_ = 0;
     int (*queued_)(Display*, int) = nullptr;
     int (*flush_)(Display*) = nullptr;
 #endif
@@ -395,7 +409,7 @@ class SdlBackend final : public Backend {
             SDL_GetWindowSize(window_, &w, &h);
             if (!picture_ || picture_->width() != w || picture_->height() != h) {
                 picture_.reset();
-                picture_ = X11Picture::open(xDisplay_, xWindow_, w, h);
+                picture_ = x_.openPicture(w, h);
                 x11Wanted_ = picture_ != nullptr;
             }
         }
@@ -461,21 +475,12 @@ class SdlBackend final : public Backend {
     // lets the server copy one while the next is converted. A window that
     // asks SDL for acceleration (SDL_FRAMEBUFFER_ACCELERATION) keeps SDL's.
     bool openX11Picture() {
-#if defined(SDL_VIDEO_DRIVER_X11)
         if (SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_FALSE)) return false;
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-        xDisplay_ = info.info.x11.display;
-        xWindow_ = info.info.x11.window;
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        picture_ = X11Picture::open(xDisplay_, xWindow_, w, h);
+        picture_ = x_.openPicture(w, h);
         x11Wanted_ = picture_ != nullptr;
         return x11Wanted_;
-#else
-        return false;
-#endif
     }
 
     // Waits for the server to take what was put; where it refused, SDL's
@@ -903,8 +908,6 @@ class SdlBackend final : public Backend {
     SDL_Surface* surface_ = nullptr;      // the window's; SDL replaces it after a resize
     std::unique_ptr<X11Picture> picture_; // in place of surface_ where it can be had
     bool x11Wanted_ = false;              // the picture works: remade at a new size
-    void* xDisplay_ = nullptr;
-    unsigned long xWindow_ = 0;
     bool windowShown_ = false;
     bool laidOut_ = false; // the layout below fits surface_ or picture_
     int width_ = 0, height_ = 0;
