@@ -404,16 +404,7 @@ class SdlBackend final : public Backend {
     // smaller than that. Each window pixel shows the mode pixel under its
     // centre.
     bool layOut() {
-        if (x11Wanted_) {
-            int w = 0, h = 0;
-            SDL_GetWindowSize(window_, &w, &h);
-            if (!picture_ || picture_->width() != w || picture_->height() != h) {
-                picture_.reset();
-                picture_ = x_.openPicture(w, h);
-                x11Wanted_ = picture_ != nullptr;
-            }
-        }
-        if (picture_) {
+        if (fitPicture()) {
             surfaceW_ = picture_->width();
             surfaceH_ = picture_->height();
         } else {
@@ -475,11 +466,21 @@ class SdlBackend final : public Backend {
     // lets the server copy one while the next is converted. A window that
     // asks SDL for acceleration (SDL_FRAMEBUFFER_ACCELERATION) keeps SDL's.
     bool openX11Picture() {
-        if (SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_FALSE)) return false;
+        x11Wanted_ = !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_FALSE);
+        return fitPicture();
+    }
+
+    // The picture at the window's size, made again when that changed; false
+    // where none can be had, and SDL's surface is used from then on.
+    bool fitPicture() {
+        if (!x11Wanted_) return false;
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        picture_ = x_.openPicture(w, h);
-        x11Wanted_ = picture_ != nullptr;
+        if (!picture_ || picture_->width() != w || picture_->height() != h) {
+            picture_.reset();
+            picture_ = x_.openPicture(w, h);
+            x11Wanted_ = picture_ != nullptr;
+        }
         return x11Wanted_;
     }
 
