@@ -27,8 +27,8 @@ for f in "$bin/QUINTAV" "$bin/globrain" "$bin/pcdemo" "$bare" "$present"; do
 done
 work=$(mktemp -d)
 cleanup() {
-  [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null || true
-  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  if [[ -n "${pid:-}" ]]; then kill "$pid" 2>/dev/null || true; fi
+  if [[ -n "${xvfb_pid:-}" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -82,8 +82,7 @@ first() {
 # The starts interleaved, so that the machine's changing load falls on all
 # alike; the start-up times here vary by tens of milliseconds.
 firsts() {
-  local i
-  for i in $(seq "$first_runs"); do
+  for _ in $(seq "$first_runs"); do
     first bare "$bare" idle 1 "$work/first-frame"
     first QUINTAV ./QUINTAV
     first globrain ./globrain
@@ -141,8 +140,8 @@ window() {
 script=$work/wait0.script
 echo "wait 0" >"$script"
 headless() {
-  local t0 t1 i
-  for i in 1 2 3 4 5 6 7 8 9 10; do
+  local t0 t1
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
     t0=$(now_ns)
     # Started the same way as /bin/true below: a subshell's fork, one exec.
     (cd "$bin" && PC_VIDEO=headless PC_SCRIPT="$script" exec ./QUINTAV) >/dev/null 2>&1 || true
@@ -158,8 +157,8 @@ headless() {
 # A window's whole short life: start, first frame, exit (QUINTAV ends at
 # the end of its script; the bare program after one more update).
 shortlife() {
-  local t0 t1 i
-  for i in 1 2 3 4 5; do
+  local t0 t1
+  for _ in 1 2 3 4 5; do
     t0=$(now_ns)
     (cd "$bin" && PC_VIDEO=sdl PC_SCALE=1 PC_SCRIPT="$script" exec ./QUINTAV) >/dev/null 2>&1 || true
     t1=$(now_ns)
@@ -215,11 +214,11 @@ for p in $progs; do
   [[ $p == globrain ]] && where=" (title menu, $((seconds < 15 ? seconds : 15)) s)"
   echo "| $p: idle CPU$where | $(get "$p.idle.cpu") % | $(ratio "$(get "$p.idle.cpu")" "$bcpu") |"
   echo "| $p: wake-ups | $(get "$p.idle.wake")/s | $(ratio "$(get "$p.idle.wake")" "$bwake") |"
-  if [[ -n $(get "$p.sound.cpu" | grep -v -- -) ]]; then
+  if get "$p.sound.cpu" | grep -qv -- -; then
     echo "| $p after a sound: idle CPU | $(get "$p.sound.cpu") % | $(ratio "$(get "$p.sound.cpu")" "$bcpu") |"
     echo "| $p after a sound: wake-ups | $(get "$p.sound.wake")/s | $(ratio "$(get "$p.sound.wake")" "$bwake") |"
   fi
-  if [[ -n $(get "$p.play.cpu" | grep -v -- -) ]]; then
+  if get "$p.play.cpu" | grep -qv -- -; then
     echo "| $p playing its demo: CPU | $(get "$p.play.cpu") % | $(ratio "$(get "$p.play.cpu")" "$bcpu") |"
     echo "| $p playing its demo: wake-ups | $(get "$p.play.wake")/s | $(ratio "$(get "$p.play.wake")" "$bwake") |"
   fi
@@ -250,7 +249,7 @@ for p in QUINTAV globrain; do
   check "$p idle CPU at most 3x the bare program's" "$(get "$p.idle.cpu")" "<=" \
     "$(awk -v b="$bcpu" 'BEGIN {print 3 * b}')"
   check "$p wake-ups idle at most 19/s" "$(get "$p.idle.wake")" "<=" 19
-  [[ -n $(get "$p.sound.wake" | grep -v -- -) ]] &&
+  get "$p.sound.wake" | grep -qv -- - &&
     check "$p wake-ups after a sound at most 19/s" "$(get "$p.sound.wake")" "<=" 19
   check "$p resident memory at most 19 MiB" "$(get "$p.rss")" "<=" 19
   check "$p first frame at most 10 ms after the bare program's (ms)" \
