@@ -2,10 +2,12 @@
 # The programs side by side with a bare SDL program (bench/bare_sdl, built
 # with them) and Debian's dosbox when installed, in one run under Xvfb with
 # SDL's dummy sound driver, the rounds interleaved; prints a Markdown table of
-# medians and ratios to the bare program.
+# medians and ratios to the bare program and a verdict on each target, and
+# writes both into the marked section of bench/README.md.
 #
 #   bench/compare.sh BUILD_DIR   (a release build: BUILD_DIR/bin, BUILD_DIR/bench)
 #
+# BENCH_README names another file to write into; set empty, none is written.
 # IDLE_SECONDS (default 30) is the length of each idle measurement, ROUNDS
 # (default 3) the number of interleaved rounds, FIRST_RUNS (default 10) the
 # starts of each program per round timed to their first frame. Idle CPU and
@@ -13,6 +15,7 @@
 # in), summed over all threads; resident memory from /proc/PID/status.
 set -euo pipefail
 build=$(cd "${1:?usage: bench/compare.sh BUILD_DIR}" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${IDLE_SECONDS:-30}
 rounds=${ROUNDS:-3}
 first_runs=${FIRST_RUNS:-10}
@@ -201,59 +204,110 @@ check() {
     printf "- %s: %s (%s, limit %s)\n", what, ok ? "met" : "NOT met", v, lim }'
 }
 
-echo "| measure (median of $rounds rounds; ${seconds} s idle each; first frames of $((rounds * first_runs)) starts) | value | vs bare SDL |"
-echo "|---|---|---|"
-bcpu=$(get bare.idle.cpu)
-bwake=$(get bare.idle.wake)
-echo "| bare SDL program: idle CPU | $bcpu % of a core | 1x |"
-echo "| bare SDL program: wake-ups | $bwake/s | 1x |"
-progs="QUINTAV globrain pcdemo"
-((have_dosbox)) && progs="$progs dosbox"
-for p in $progs; do
-  where=
-  [[ $p == globrain ]] && where=" (title menu, $((seconds < 15 ? seconds : 15)) s)"
-  echo "| $p: idle CPU$where | $(get "$p.idle.cpu") % | $(ratio "$(get "$p.idle.cpu")" "$bcpu") |"
-  echo "| $p: wake-ups | $(get "$p.idle.wake")/s | $(ratio "$(get "$p.idle.wake")" "$bwake") |"
-  if get "$p.sound.cpu" | grep -qv -- -; then
-    echo "| $p after a sound: idle CPU | $(get "$p.sound.cpu") % | $(ratio "$(get "$p.sound.cpu")" "$bcpu") |"
-    echo "| $p after a sound: wake-ups | $(get "$p.sound.wake")/s | $(ratio "$(get "$p.sound.wake")" "$bwake") |"
-  fi
-  if get "$p.play.cpu" | grep -qv -- -; then
-    echo "| $p playing its demo: CPU | $(get "$p.play.cpu") % | $(ratio "$(get "$p.play.cpu")" "$bcpu") |"
-    echo "| $p playing its demo: wake-ups | $(get "$p.play.wake")/s | $(ratio "$(get "$p.play.wake")" "$bwake") |"
-  fi
-  echo "| $p: resident memory | $(get "$p.rss") MiB | $(ratio "$(get "$p.rss")" "$(get bare.rss)") |"
-done
-for s in 1 2 3; do
-  bp=$(get "present$s.bare")
-  echo "| present at scale $s: a whole new screen | $(get "present$s.full") us | $(ratio "$(get "present$s.full")" "$bp") |"
-  echo "| present at scale $s: 16 rows (a line of text) | $(get "present$s.band") us | $(ratio "$(get "present$s.band")" "$bp") |"
-  echo "| present at scale $s: the pointer moved | $(get "present$s.pointer") us | $(ratio "$(get "present$s.pointer")" "$bp") |"
-done
-bf=$(get bare.first)
-for p in QUINTAV globrain pcdemo; do
-  f=$(get "$p.first")
-  printf '| %s: start to first frame with content | %d ms | %+d ms |\n' "$p" $((f / 1000)) $(((f - bf) / 1000))
-done
-echo "| bare SDL program: start to first frame | $((bf / 1000)) ms | |"
-lq=$(get life.QUINTAV)
-lb=$(get life.bare)
-printf '| QUINTAV in a window: start, first frame, exit | %d ms | %+d ms (bare: %d ms) |\n' \
-  $((lq / 1000)) $(((lq - lb) / 1000)) $((lb / 1000))
-echo "| headless run of QUINTAV (\`wait 0\`), start to exit | $(get headless.QUINTAV) us | /bin/true: $(get headless.true) us |"
+# The tables and the verdicts, in Markdown.
+report() {
+  echo "| measure (median of $rounds rounds; ${seconds} s idle each; first frames of $((rounds * first_runs)) starts) | value | vs bare SDL |"
+  echo "|---|---|---|"
+  bcpu=$(get bare.idle.cpu)
+  bwake=$(get bare.idle.wake)
+  echo "| bare SDL program: idle CPU | $bcpu % of a core | 1x |"
+  echo "| bare SDL program: wake-ups | $bwake/s | 1x |"
+  progs="QUINTAV globrain pcdemo"
+  ((have_dosbox)) && progs="$progs dosbox"
+  for p in $progs; do
+    where=
+    [[ $p == globrain ]] && where=" (title menu, $((seconds < 15 ? seconds : 15)) s)"
+    echo "| $p: idle CPU$where | $(get "$p.idle.cpu") % | $(ratio "$(get "$p.idle.cpu")" "$bcpu") |"
+    echo "| $p: wake-ups | $(get "$p.idle.wake")/s | $(ratio "$(get "$p.idle.wake")" "$bwake") |"
+    if get "$p.sound.cpu" | grep -qv -- -; then
+      echo "| $p after a sound: idle CPU | $(get "$p.sound.cpu") % | $(ratio "$(get "$p.sound.cpu")" "$bcpu") |"
+      echo "| $p after a sound: wake-ups | $(get "$p.sound.wake")/s | $(ratio "$(get "$p.sound.wake")" "$bwake") |"
+    fi
+    if get "$p.play.cpu" | grep -qv -- -; then
+      echo "| $p playing its demo: CPU | $(get "$p.play.cpu") % | $(ratio "$(get "$p.play.cpu")" "$bcpu") |"
+      echo "| $p playing its demo: wake-ups | $(get "$p.play.wake")/s | $(ratio "$(get "$p.play.wake")" "$bwake") |"
+    fi
+    echo "| $p: resident memory | $(get "$p.rss") MiB | $(ratio "$(get "$p.rss")" "$(get bare.rss)") |"
+  done
+  for s in 1 2 3; do
+    bp=$(get "present$s.bare")
+    echo "| present at scale $s: a whole new screen | $(get "present$s.full") us | $(ratio "$(get "present$s.full")" "$bp") |"
+    echo "| present at scale $s: 16 rows (a line of text) | $(get "present$s.band") us | $(ratio "$(get "present$s.band")" "$bp") |"
+    echo "| present at scale $s: the pointer moved | $(get "present$s.pointer") us | $(ratio "$(get "present$s.pointer")" "$bp") |"
+  done
+  bf=$(get bare.first)
+  for p in QUINTAV globrain pcdemo; do
+    f=$(get "$p.first")
+    printf '| %s: start to first frame with content | %d ms | %+d ms |\n' "$p" $((f / 1000)) $(((f - bf) / 1000))
+  done
+  echo "| bare SDL program: start to first frame | $((bf / 1000)) ms | |"
+  lq=$(get life.QUINTAV)
+  lb=$(get life.bare)
+  printf '| QUINTAV in a window: start, first frame, exit | %d ms | %+d ms (bare: %d ms) |\n' \
+    $((lq / 1000)) $(((lq - lb) / 1000)) $((lb / 1000))
+  echo "| headless run of QUINTAV (\`wait 0\`), start to exit | $(get headless.QUINTAV) us | /bin/true: $(get headless.true) us |"
 
-echo
-echo "Targets:"
-for p in QUINTAV globrain; do
-  # At most 3x the bare program's idle CPU; a bare program at 0 leaves 0.
-  check "$p idle CPU at most 3x the bare program's" "$(get "$p.idle.cpu")" "<=" \
-    "$(awk -v b="$bcpu" 'BEGIN {print 3 * b}')"
-  check "$p wake-ups idle at most 19/s" "$(get "$p.idle.wake")" "<=" 19
-  get "$p.sound.wake" | grep -qv -- - &&
-    check "$p wake-ups after a sound at most 19/s" "$(get "$p.sound.wake")" "<=" 19
-  check "$p resident memory at most 19 MiB" "$(get "$p.rss")" "<=" 19
-  check "$p first frame at most 10 ms after the bare program's (ms)" \
-    "$((($(get "$p.first") - bf) / 1000))" "<=" 10
-done
-check "a whole present at scale 2 at most 500 us" "$(get present2.full)" "<=" 500
-check "a headless run at most 5000 us" "$(get headless.QUINTAV)" "<=" 5000
+  echo
+  echo "Targets:"
+  for p in QUINTAV globrain; do
+    # At most 3x the bare program's idle CPU; a bare program at 0 leaves 0.
+    check "$p idle CPU at most 3x the bare program's" "$(get "$p.idle.cpu")" "<=" \
+      "$(awk -v b="$bcpu" 'BEGIN {print 3 * b}')"
+    check "$p wake-ups idle at most 19/s" "$(get "$p.idle.wake")" "<=" 19
+    get "$p.sound.wake" | grep -qv -- - &&
+      check "$p wake-ups after a sound at most 19/s" "$(get "$p.sound.wake")" "<=" 19
+    check "$p resident memory at most 19 MiB" "$(get "$p.rss")" "<=" 19
+    check "$p first frame at most 10 ms after the bare program's (ms)" \
+      "$((($(get "$p.first") - bf) / 1000))" "<=" 10
+  done
+  check "a whole present at scale 2 at most 500 us" "$(get present2.full)" "<=" 500
+  check "a headless run at most 5000 us" "$(get headless.QUINTAV)" "<=" 5000
+}
+
+
+# What the run was made on, for the heading of the written section.
+run_heading() {
+  local compiler os sdl commit
+  compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER_\(ID\|VERSION\) "\(.*\)")$/\2/p' \
+    "$build"/CMakeFiles/*/CMakeCXXCompiler.cmake 2>/dev/null | head -n 2 | paste -sd ' ')
+  os=$(sed -n 's/^PRETTY_NAME="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' /etc/os-release 2>/dev/null)
+  sdl=$(pkg-config --modversion sdl2 2>/dev/null || echo unknown)
+  commit=$(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo unknown)
+  # bench/README.md itself changes with every run, so it does not count.
+  git -C "$here" diff --quiet HEAD -- . ':!bench/README.md' 2>/dev/null ||
+    commit="$commit with uncommitted changes"
+  echo "Run of $(date -u +%Y-%m-%d) on commit $commit: $(uname -m), ${os:-unknown system}," \
+    "$(nproc) cores, ${compiler:-unknown compiler}, SDL $sdl, Xvfb;" \
+    "IDLE_SECONDS=$seconds ROUNDS=$rounds FIRST_RUNS=$first_runs;" \
+    "$( ((have_dosbox)) && echo "with dosbox" || echo "without dosbox")."
+}
+
+# write_section FILE SECTION: replaces the lines between FILE's two marker
+# lines with the lines of SECTION. A file without exactly one of each, in
+# that order, is left as it was.
+begin_marker='<!-- bench/compare.sh writes the last run below; edits there are lost -->'
+end_marker='<!-- bench/compare.sh writes the last run above -->'
+write_section() {
+  local file=$1 section=$2 new
+  new=$(mktemp "$file.XXXXXX")
+  if awk -v b="$begin_marker" -v e="$end_marker" -v s="$section" '
+      $0 == b { print; while ((getline line < s) > 0) print line; inside = 1; begins++; next }
+      $0 == e { if (!inside) bad = 1; inside = 0; ends++ }
+      !inside { print }
+      END { exit bad || begins != 1 || ends != 1 }' "$file" >"$new"; then
+    chmod --reference="$file" "$new"
+    mv "$new" "$file"
+  else
+    rm -f "$new"
+    echo "$file: no section marked for the results; not written" >&2
+    return 1
+  fi
+}
+
+report | tee "$work/report.md"
+readme=${BENCH_README-$here/bench/README.md}
+if [[ -n $readme ]]; then
+  { echo; run_heading; echo; cat "$work/report.md"; echo; } >"$work/section.md"
+  write_section "$readme" "$work/section.md"
+  echo "Written into $readme" >&2
+fi
