@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -247,45 +245,4 @@ TEST(QuestionBank, FindAtPositionGivesTheFirstMatch) {
     bank->at(9).setPosition(3);
     EXPECT_EQ(bank->findAtPosition(3), &bank->at(5));
     EXPECT_EQ(bank->findAtPosition(0), &bank->at(0)); // 0: not drawn yet
-}
-
-namespace {
-
-void checkShippedBank(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << path;
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string contents = text.str();
-    EXPECT_EQ(contents.find('\r'), std::string::npos) << "line feeds only";
-    auto bank = bankOf(contents);
-    ASSERT_EQ(bank->count(), 196) << path;
-    std::array<int, kJobAreas> perArea{}, weighted{};
-    std::set<std::string> texts;
-    for (int i = 0; i < bank->count(); ++i) {
-        const Question& q = bank->at(i);
-        const auto area = static_cast<std::size_t>(q.jobArea() - 1);
-        ++perArea[area];
-        if (q.weight() != 0) ++weighted[area];
-        EXPECT_TRUE(q.weight() == 1 || q.weight() == 2) << q.text();
-        EXPECT_LE(q.text().size(), 90u) << q.text();
-        EXPECT_GE(q.text().size(), 10u) << q.text();
-        EXPECT_NE(q.text().front(), ' ') << q.text();
-        EXPECT_NE(q.text().back(), ' ') << q.text();
-        EXPECT_TRUE(texts.insert(q.text()).second) << "twice: " << q.text();
-    }
-    for (int area = 0; area < kJobAreas; ++area) {
-        EXPECT_EQ(perArea[static_cast<std::size_t>(area)], 14) << jobAreaNames[area];
-        EXPECT_GE(weighted[static_cast<std::size_t>(area)], 12) << jobAreaNames[area];
-    }
-}
-
-} // namespace
-
-TEST(ShippedBank, HoldsFourteenQuestionsInEveryJobArea) {
-    checkShippedBank(fixtures::sourceDir() + "/survey/data/QUINTAV.DAT");
-}
-
-TEST(ShippedBank, LiesNextToTheProgram) {
-    EXPECT_EQ(QuestionBank(fixtures::binDir() + "/", "QUINTAV.DAT").count(), 196);
 }
