@@ -1,14 +1,18 @@
 // The reference texts keep the layout their windows and the printer rely
 // on: line lengths, the first line naming the item, the paragraph and the
 // occupation columns of the job areas, the headings of the families and the
-// sections of the help text.
+// sections of the help text; and the occupations of each job area lying in
+// the career families that area can bring onto the map.
 #include "survey/reference_texts.h"
+#include "survey/scoring.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace survey;
@@ -32,6 +36,49 @@ std::string trimmed(const std::string& s) {
     const auto b = s.find_first_not_of(' ');
     if (b == std::string::npos) return {};
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// The example occupations of job area 1..14: the lines after its paragraph,
+// one or two columns (the second from column 29).
+std::vector<std::string> areaOccupations(int area) {
+    const auto lines = linesOf(jobAreaDescriptions[static_cast<std::size_t>(area - 1)]);
+    std::size_t i = 2;
+    while (i < lines.size() && lines[i] != " ")
+        ++i;
+    std::vector<std::string> occupations;
+    for (std::size_t k = i + 1; k + 1 < lines.size(); ++k) {
+        occupations.push_back(trimmed(lines[k].substr(0, 29)));
+        if (lines[k].size() > 29) occupations.push_back(trimmed(lines[k].substr(29)));
+    }
+    return occupations;
+}
+
+// The typical occupations of career family 0..21.
+std::set<std::string> familyOccupations(int family) {
+    const auto lines = linesOf(careerFamilyDescriptions[static_cast<std::size_t>(family)]);
+    std::set<std::string> occupations;
+    for (std::size_t k = 4; k < lines.size() && lines[k] != " "; ++k)
+        occupations.insert(trimmed(lines[k]));
+    return occupations;
+}
+
+// The regions that job area 1..14 can select: those whose value follows
+// the area's fit. Found from the scoring itself, with that area liked
+// throughout and every other area disliked throughout.
+std::vector<int> regionsOf(int area) {
+    constexpr std::int16_t length = 168, perArea = length / kJobAreas;
+    AreaTable score{}, weight{};
+    for (int k = 1; k <= kJobAreas; ++k) {
+        score[static_cast<std::size_t>(k - 1)] =
+            static_cast<std::int16_t>((k == area ? 2 : -2) * perArea);
+        weight[static_cast<std::size_t>(k - 1)] = static_cast<std::int16_t>(2 * perArea);
+    }
+    const Scoring scoring(score, weight, length);
+    const RegionValues values = scoring.regionValues();
+    std::vector<int> regions;
+    for (int r = 0; r < kRegions; ++r)
+        if (values[static_cast<std::size_t>(r)] == 100) regions.push_back(r);
+    return regions;
 }
 
 // Every line fits 64 columns (a centred line without its marker), and a
@@ -100,6 +147,9 @@ TEST(ReferenceTexts, CareerFamilyDescriptionsFollowTheirLayout) {
         expectDisplayLines(lines, name, true);
         ASSERT_GE(lines.size(), 13u);
         ASSERT_LE(lines.size(), 23u);
+        // Its window shows 20 lines whole; more would hide the last
+        // programs of study below the fold.
+        EXPECT_LE(lines.size(), 20u);
         EXPECT_EQ(lines[0], " " + upper(name));
         EXPECT_EQ(lines[1], " ");
         EXPECT_EQ(lines[2], " Typical occupations include:");
@@ -119,6 +169,38 @@ TEST(ReferenceTexts, CareerFamilyDescriptionsFollowTheirLayout) {
             EXPECT_NE((*l)[1], ' ') << *l;
         }
     }
+}
+
+TEST(ReferenceTexts, EveryAreaListsOnlyOccupationsItCanBringOntoTheMap) {
+    // A student whose profile is one job area is shown the families of that
+    // area's regions; an occupation the area names must be among them.
+    // Medical research is science too: that area may also name medicine.
+    const auto medicine =
+        static_cast<int>(std::find(careerFamilyNames.begin(), careerFamilyNames.end(),
+                                   std::string_view("Medicine & Medical Technologies")) -
+                         careerFamilyNames.begin());
+    ASSERT_LT(medicine, kCareerFamilies);
+    int listed = 0;
+    for (int area = 1; area <= kJobAreas; ++area) {
+        SCOPED_TRACE(jobAreaNames[static_cast<std::size_t>(area - 1)]);
+        const std::vector<int> regions = regionsOf(area);
+        ASSERT_FALSE(regions.empty());
+        std::set<std::string> reachable;
+        for (int family = 0; family < kCareerFamilies; ++family) {
+            const int region = careerFamilyRegion[static_cast<std::size_t>(family)];
+            const bool selectable =
+                std::find(regions.begin(), regions.end(), region) != regions.end();
+            if (selectable || (area == 1 && family == medicine)) {
+                const auto names = familyOccupations(family);
+                reachable.insert(names.begin(), names.end());
+            }
+        }
+        for (const std::string& occupation : areaOccupations(area)) {
+            ++listed;
+            EXPECT_TRUE(reachable.count(occupation)) << occupation;
+        }
+    }
+    EXPECT_GE(listed, 4 * kJobAreas);
 }
 
 TEST(ReferenceTexts, HelpTextHasItsSectionsInOrder) {
