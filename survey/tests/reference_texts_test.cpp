@@ -237,4 +237,11 @@ TEST(ReferenceTexts, HelpTextHasItsSectionsInOrder) {
     for (const char* s : {"56 questions", "112 questions", "168 questions", "F10", "F6", "F1", "F9",
                           "Alt-N", "Alt-E", "Alt-Q", "Alt-X", "Alt-J", "Alt-C"})
         EXPECT_NE(all.find(s), std::string::npos) << s;
+    // The warning a student meets when an area has no answer, as the
+    // program words it, even where the help breaks it over lines.
+    std::string prose;
+    for (const std::string& l : lines)
+        prose += " " + trimmed(l);
+    EXPECT_NE(prose.find("\"You did not answer enough questions for results to be given.\""),
+              std::string::npos);
 }
