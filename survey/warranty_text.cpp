@@ -46,9 +46,9 @@ const char* const warrantyText[kWarrantyLines + 1] = {
     " receives the program from you as a ready-made program must",
     " be able to get its whole source code as well.",
     " ",
-    " The licence in full is in the file LICENSE that comes with",
-    " the program. If it is missing, ask whoever gave you the",
-    " program for it, or write to the Free Software Foundation.",
+    " The licence in full is the file LICENSE in the source code,",
+    " and in share/doc/quintavera where the program is installed.",
+    " If you have neither, ask whoever gave you the program.",
     " ",
     nullptr,
 };

@@ -22,6 +22,7 @@ bin/quintav
 lib/quintavera/pc_sdl.so
 share/applications/org.quintavera.globrain.desktop
 share/applications/org.quintavera.quintav.desktop
+share/doc/quintavera/LICENSE
 share/doc/quintavera/changelog.gz
 share/doc/quintavera/copyright
 share/icons/hicolor/128x128/apps/org.quintavera.globrain.png
@@ -39,6 +40,8 @@ share/quintavera/QUINTAV.DAT
 share/quintavera/globrain.dat"
 actual=$(cd "$root$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || { diff <(echo "$expected") <(echo "$actual"); fail "installed files differ"; }
+# The warranty text names this copy of the licence.
+cmp -s "$root$prefix/share/doc/quintavera/LICENSE" "$src/../LICENSE" || fail "LICENSE not installed as it is"
 writable=$(find "$root$prefix" -type f -perm /022)
 [ -z "$writable" ] || fail "files writable by others: $writable"
 for f in "$root$prefix"/share/icons/hicolor/*/apps/*.png; do

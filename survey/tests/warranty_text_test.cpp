@@ -1,9 +1,13 @@
-// The warranty text keeps the layout of the program's reference texts.
+// The warranty text keeps the layout of the program's reference texts, and
+// the licence it points to is where it says.
+#include "survey/tests/fixtures.h"
 #include "survey/warranty_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 TEST(WarrantyText, FortySixLinesThatFitTheAboutBoxPage) {
@@ -23,4 +27,14 @@ TEST(WarrantyText, FortySixLinesThatFitTheAboutBoxPage) {
             EXPECT_TRUE(c >= 32 || (c == 3 && k == 0)) << i << ": " << line;
         }
     }
+}
+
+TEST(WarrantyText, NamesTheLicenceFileThatComesWithTheSource) {
+    std::string all;
+    for (int i = 0; survey::warrantyText[i]; ++i)
+        all += std::string(survey::warrantyText[i]) + "\n";
+    EXPECT_NE(all.find("the file LICENSE in the source code"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_regular_file(fixtures::sourceDir() + "/LICENSE"));
+    // The installed copy beside copyright: packaging/tests/install_test.sh.
+    EXPECT_NE(all.find("share/doc/quintavera"), std::string::npos);
 }
