@@ -19,6 +19,7 @@ const char* const kAuthorCredit = "Written by the Quintavera project";
 const char* const kToolkitCredit = "KVL VGA Library by the Quintavera project";
 const char* const kMakerNotice =
     "Copyright (C) the Quintavera project. Free software under the GNU GPL.";
+const char* const kWindowClass = "org.quintavera.quintav";
 
 const std::array<std::uint8_t, 16 * 3> surveyPalette = {
     0,  0, 0,  42, 0,  12, 63, 20, 12, 61, 52, 23, 0,  35, 0,  0,  0,  42, 37, 63, 12, 63, 40, 35,
@@ -96,6 +97,43 @@ std::string runningProgramDirectory(const char* argv0) {
     if (n > 0 && static_cast<std::size_t>(n) < sizeof buffer)
         return directoryOf(std::string_view(buffer, static_cast<std::size_t>(n)));
     return argv0 ? directoryOf(argv0) : std::string();
+}
+
+std::string optionsHelpText(std::string_view programName) {
+    const std::size_t slash = programName.find_last_of('/');
+    if (slash != std::string_view::npos) programName.remove_prefix(slash + 1);
+    if (programName.empty()) programName = kProgramBaseName;
+    std::string out = "Usage: ";
+    out.append(programName);
+    out += " [SWITCH]...\n";
+    appendFormat(out, "%s %s %s, a career-interest survey: rate work activities\n", kProductName,
+                 kProductVersion, kProductRevision);
+    out += "and see which job areas and careers suit you.\n"
+           "\n"
+           "Switches, in any case, each with its '/' and apart by spaces:\n"
+           "  /?, /H      print the program's short usage text and exit\n"
+           "  /V          start without the test for a VGA display\n"
+           "  /NOMOUSE    do not use the mouse\n"
+           "  /NOSOUND    start with the speaker's clicks off\n"
+           "  /VER        print the program's version and exit\n"
+           "  /KVLVER     print the windowing toolkit's version and exit (/? does not\n"
+           "              list it)\n"
+           "  --help      print this help and exit\n"
+           "  --version   print the program's version and exit\n"
+           "\n"
+           "Printed reports are added to the file PRN.TXT in the current folder;\n"
+           "PC_PRINTER names another file, a device or a |command instead.\n"
+           "The manual page quintav(6) tells the rest.\n";
+    return out;
+}
+
+std::string optionAnswer(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help") return optionsHelpText(argc > 0 && argv[0] ? argv[0] : "");
+        if (argument == "--version") return exitMessageText(kProgramVersion);
+    }
+    return {};
 }
 
 std::string exitMessageText(int code) {

@@ -19,6 +19,10 @@ extern const char* const kProgramBaseName; // "QUINTAV"
 extern const char* const kAuthorCredit;    // credit line of the program
 extern const char* const kToolkitCredit;   // credit line of the toolkit
 extern const char* const kMakerNotice;     // notice line of the maker
+// The class of the program's window (X11) and its application id (Wayland):
+// the desktop id of its menu entry, whose StartupWMClass says the same, so
+// that docks match the window to the entry.
+extern const char* const kWindowClass; // "org.quintavera.quintav"
 
 // The program's colours: 6-bit red, green, blue of DAC registers 0..15.
 extern const std::array<std::uint8_t, 16 * 3> surveyPalette;
@@ -52,6 +56,14 @@ std::string directoryOf(std::string_view path);
 // The directory of the running executable (from /proc/self/exe, else from
 // argv0).
 std::string runningProgramDirectory(const char* argv0);
+
+// "--help" and "--version", the system's convention beside the switches:
+// the first of the two among the arguments is answered before anything else
+// (DOS, the display, the switches) is looked at. The text to print, or empty
+// when neither is given.
+std::string optionAnswer(int argc, const char* const* argv);
+// What "--help" prints for a program started as `programName` (argv[0]).
+std::string optionsHelpText(std::string_view programName);
 
 // The text of an exit message code; empty for none.
 std::string exitMessageText(int code);

@@ -7,6 +7,9 @@
 #include "survey/program_state.h"
 #include "toolkit/gfx/gfx.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 int startUp(survey::ProgramState& state, int argc, char** argv) {
@@ -31,6 +34,14 @@ int startUp(survey::ProgramState& state, int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before the platform starts, so that these answer without a window, a
+    // display or a test of either.
+    if (const std::string text = survey::optionAnswer(argc, argv); !text.empty()) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+        std::perror(survey::kProgramBaseName);
+        return 1;
+    }
     survey::ProgramState state;
     int status;
     {

@@ -62,7 +62,7 @@ const std::string kVgaText = "This program requires VGA graphics.  If you have V
 
 struct ProcessResult {
     int status = -1;
-    std::string out;
+    std::string out, err;
 };
 
 // Runs QUINTAV with the arguments; env entries override (an empty value
@@ -91,22 +91,30 @@ ProcessResult runQuintav(const std::vector<std::string>& args,
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    int out[2];
+    int out[2], err[2];
     if (pipe(out) != 0) return {};
+    if (pipe(err) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
+        dup2(err[1], 2);
+        for (int fd : {out[0], out[1], err[0], err[1]})
+            close(fd);
+        // A program that never ends fails the test rather than hangs it.
+        alarm(20);
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(out[1]);
+    close(err[1]);
     ProcessResult run;
     char buffer[4096];
     for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
         run.out.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
+        run.err.append(buffer, static_cast<std::size_t>(n));
     close(out[0]);
+    close(err[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -214,4 +222,67 @@ TEST(QuintavProcess, EnvironmentErrorsEndWithStatusOne) {
         EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.env.begin()->second;
         EXPECT_EQ(run.out, c.out) << c.args[0] << " " << c.env.begin()->second;
     }
+}
+
+TEST(Entry, HelpNamesTheProgramAsStartedAndEverySwitch) {
+    EXPECT_EQ(optionsHelpText("/usr/bin/quintav").rfind("Usage: quintav [SWITCH]...\n", 0), 0u);
+    EXPECT_EQ(optionsHelpText("").rfind("Usage: QUINTAV [SWITCH]...\n", 0), 0u);
+    const std::string help = optionsHelpText("QUINTAV");
+    for (const char* named : {"/?, /H ", "/V ", "/NOMOUSE ", "/NOSOUND ", "/VER ", "/KVLVER ",
+                              "--help ", "--version ", "PRN.TXT", "PC_PRINTER", "quintav(6)"})
+        EXPECT_NE(help.find(named), std::string::npos) << named;
+    std::size_t start = 0;
+    for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LT(end - start, 80u) << help.substr(start, end - start);
+}
+
+// The display below answers nobody: a program that looked for a window
+// would say so on stderr or never end.
+TEST(QuintavProcess, HelpAndVersionAnswerBeforeAnyTest) {
+    const std::map<std::string, std::string> deadDisplay = {
+        {"PC_VIDEO", ""}, {"DISPLAY", ":199"}, {"WAYLAND_DISPLAY", ""}};
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        bool help; // else the version text
+    } cases[] = {
+        {{"--help"}, deadDisplay, true},
+        {{"--version"}, deadDisplay, false},
+        {{"/NOSOUND", "--version", "--help"}, deadDisplay, false}, // the first of the two
+        {{"/VER", "--help"}, deadDisplay, true},                   // before the switches
+        {{"--version"}, {{"PC_DOS_VERSION", "3.10"}, {"PC_VIDEO", "none"}}, false},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult run = runQuintav(c.args, c.env);
+        SCOPED_TRACE(c.args[0]);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        if (c.help)
+            EXPECT_EQ(run.out.rfind("Usage: QUINTAV [SWITCH]...\n", 0), 0u) << run.out;
+        else
+            EXPECT_EQ(run.out, kVersionText);
+    }
+    // Whole words, in their case: anything else is an argument the program
+    // ignores, and the display test comes first.
+    for (const char* other : {"--HELP", "-help", "--versions"}) {
+        const ProcessResult run = runQuintav({other}, {{"PC_VIDEO", "none"}});
+        EXPECT_EQ(run.status, 1) << other;
+        EXPECT_EQ(run.out, kVgaText) << other;
+    }
+}
+
+TEST(QuintavProcess, HelpThatCannotBeWrittenFails) {
+    const std::string program = fixtures::binDir() + "/QUINTAV";
+    const std::string command = "'" + program + "' --help > /dev/full 2> /dev/null";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
+}
+
+TEST(Entry, MenuEntryCarriesTheWindowsClass) {
+    // The entry's desktop id is the class as well: Wayland docks match by it.
+    const std::string entry = pc::testkit::readText(pc::testkit::sourceDir() / "packaging" /
+                                                    (std::string(kWindowClass) + ".desktop"));
+    ASSERT_FALSE(entry.empty()) << kWindowClass << ".desktop";
+    EXPECT_NE(entry.find("\nStartupWMClass=" + std::string(kWindowClass) + "\n"),
+              std::string::npos);
 }
