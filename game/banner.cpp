@@ -3,12 +3,12 @@
 namespace game {
 
 const char kDemoName[] = "Demo player.";
+const char kBannerTitle[] = "globrain 1.0 - a falling-drops puzzle";
+const char kBannerCredit[] = "A game of the Quintavera disk project";
 
 namespace {
 
-const char kTitle[] = "globrain 1.0 - a falling-drops puzzle";
-const char kCredit[] = "A game of the Quintavera disk project";
-const char* const kBanners[] = {kTitle, kCredit, kDemoName};
+const char* const kBanners[] = {kBannerTitle, kBannerCredit, kDemoName};
 
 // The checksum of the texts above as they were written; a changed text no
 // longer matches it.

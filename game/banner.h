@@ -7,6 +7,9 @@
 
 namespace game {
 
+// The game's title and credit lines, which "--version" prints too.
+extern const char kBannerTitle[];
+extern const char kBannerCredit[];
 // The name the demonstration player types into the score table: 12
 // characters, of which the table keeps 11.
 extern const char kDemoName[];
