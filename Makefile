@@ -41,16 +41,20 @@ build/build.ninja: | bootstrap
 build: bootstrap build/build.ninja
 	cmake --build build -j $(JOBS)
 
-# A window needs a display: say so before starting, rather than have the
-# program say it has no VGA.
+# A window needs a display that answers: said before starting, rather than
+# left to the program. QUINTAV starts where you stand, the clone's root, so
+# that its printed reports (PRN.TXT) land there; it finds its data beside
+# itself.
 run: build
-	@[ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] || { echo "make run: no display (DISPLAY and WAYLAND_DISPLAY are unset): run it in a desktop session, or headless with PC_VIDEO=headless and a PC_SCRIPT (see README)" >&2; exit 1; }
-	cd build/bin && ./QUINTAV
+	@scripts/check-display "make run"
+	build/bin/QUINTAV
 
 run-game: build
+	@scripts/check-display "make run-game"
 	cd build/bin && ./globrain
 
 gallery: build
+	@scripts/check-display "make gallery"
 	cd build/bin && ./gallery
 
 build-sanitize/build.ninja: | bootstrap
