@@ -91,7 +91,8 @@ format: bootstrap
 	scripts/lint --fix
 
 check-layers:
-	scripts/check-layers
+	@scripts/check-layers
+	@echo "layers hold"
 
 build-fuzz/build.ninja:
 	@scripts/bootstrap --with-clang
