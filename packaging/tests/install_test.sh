@@ -17,12 +17,17 @@ root=$work/root prefix=/opt/quintavera-test
 DESTDIR=$root cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "cmake --install failed"; }
 
+# The module's folder follows the build's library folder (lib, or Debian's
+# lib/<triplet> for a build made for /usr).
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+[ -n "$libdir" ] || fail "no CMAKE_INSTALL_LIBDIR in $build/CMakeCache.txt"
 expected="bin/globrain
 bin/quintav
-lib/quintavera/pc_sdl.so
+$libdir/quintavera/pc_sdl.so
 share/applications/org.quintavera.globrain.desktop
 share/applications/org.quintavera.quintav.desktop
-share/doc/quintavera/LICENSE
+share/doc/quintavera/LICENSE.gz
+share/doc/quintavera/README.md.gz
 share/doc/quintavera/changelog.gz
 share/doc/quintavera/copyright
 share/icons/hicolor/128x128/apps/org.quintavera.globrain.png
@@ -41,7 +46,8 @@ share/quintavera/globrain.dat"
 actual=$(cd "$root$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || { diff <(echo "$expected") <(echo "$actual"); fail "installed files differ"; }
 # The warranty text names this copy of the licence.
-cmp -s "$root$prefix/share/doc/quintavera/LICENSE" "$src/../LICENSE" || fail "LICENSE not installed as it is"
+gzip -dc "$root$prefix/share/doc/quintavera/LICENSE.gz" | cmp -s - "$src/../LICENSE" ||
+  fail "LICENSE not installed as it is"
 writable=$(find "$root$prefix" -type f -perm /022)
 [ -z "$writable" ] || fail "files writable by others: $writable"
 for f in "$root$prefix"/share/icons/hicolor/*/apps/*.png; do
@@ -59,6 +65,10 @@ for page in "$src"/*.6; do
   [ -z "$lint" ] || fail "mandoc: $lint"
   lint=$(groff -ww -man -Tutf8 -z "$page" 2>&1)
   [ -z "$lint" ] || fail "groff: $lint"
+  # What a page sends its reader to in the documentation folder is there.
+  for named in $(grep -o '/usr/share/doc/quintavera/[A-Za-z0-9._-]*' "$page" | sed 's/[.]$//'); do
+    [ -f "$root$prefix/${named#/usr/}" ] || fail "$(basename "$page") names $named, which is not installed"
+  done
 done
 
 # The same input through the build tree's program and the installed one,
