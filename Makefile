@@ -114,14 +114,23 @@ setup-windows:
 	cmake -S setup/standalone -B build-windows32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DDISK_MINGW_TRIPLE=i686-w64-mingw32
 	cmake --build build-windows32 --target setup
 
-# A Debian package of the installed layout (prefix /usr), checked by lintian.
+# A Debian package of the installed layout (prefix /usr), with Debian's
+# hardened flags as debian/rules asks for them, checked by lintian; the same
+# package dpkg-buildpackage builds from debian/ (packaging/tests/debian_build.sh
+# compares the two).
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 deb:
 	@scripts/bootstrap --with-deb
-	@[ -f build-deb/build.ninja ] || cmake --preset deb
+	cmake --preset deb >/dev/null \
+	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
+	  -DCMAKE_MODULE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
+	  -DCMAKE_SHARED_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
 	cmake --build build-deb -j $(JOBS)
 	rm -rf build-deb/packages
 	cd build-deb && cpack -G DEB
-	lintian --fail-on error build-deb/packages/*.deb
+	lintian --pedantic --fail-on error,warning,pedantic build-deb/packages/*.deb
 	@ls build-deb/packages/*.deb
 
 # The browser build: emscripten, with the generators of the host build/.

@@ -36,6 +36,7 @@ share/icons/hicolor/32x32/apps/org.quintavera.globrain.png
 share/icons/hicolor/32x32/apps/org.quintavera.quintav.png
 share/icons/hicolor/64x64/apps/org.quintavera.globrain.png
 share/icons/hicolor/64x64/apps/org.quintavera.quintav.png
+share/lintian/overrides/quintavera
 share/man/man6/globrain.6.gz
 share/man/man6/quintav.6.gz
 share/metainfo/org.quintavera.globrain.metainfo.xml
