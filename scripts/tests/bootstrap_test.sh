@@ -80,5 +80,51 @@ while not os.path.exists(sys.argv[2]) and time.time() < deadline:
   grep -q "could not install $missing" "$work/out" || fail "no clear failure: $(cat "$work/out")"
 fi
 
+# 3. The build's list is debian/control's build dependencies: every profile's,
+# the first of alternatives, without versions and architectures; nothing of
+# the binary packages' fields.
+mkdir -p "$work/tree/scripts" "$work/tree/debian"
+cp "$bootstrap" "$work/tree/scripts/bootstrap"
+cat > "$work/tree/debian/control" << 'EOF'
+Source: fixture
+# a comment: skipped
+Build-Depends: debhelper-compat (= 13), cmake (>= 3.25),
+ libfoo-dev [amd64] <!nocheck>,
+# a comment inside the field
+ bar | baz, qux:native,
+	tabbed (<< 2) <!nocheck> <!nodoc>
+Build-Depends-Indep: docs-tool
+Standards-Version: 4.6.2
+
+Package: fixture
+Depends: ${shlibs:Depends}, not-a-build-dependency
+EOF
+listed=$(bash "$work/tree/scripts/bootstrap" --list 2>&1)
+expected="cmake libfoo-dev bar qux tabbed docs-tool build-essential clang-format libbenchmark-dev pkg-config"
+[[ $(echo $listed) == "$expected" ]] || fail "from the fixture's control: $(echo $listed), not $expected"
+rm -f "$work/tree/debian/control"
+out=$(bash "$work/tree/scripts/bootstrap" 2>&1)
+rc=$?
+[[ $rc -eq 1 && $out == *"debian/control"* ]] || fail "without debian/control: exit $rc, $out"
+
+# 4. The tree's own control, read alike by dpkg's parser.
+control=$(dirname "$bootstrap")/../debian/control
+if perl -MDpkg::Control::Info -e 1 2> /dev/null; then
+  theirs=$(perl -MDpkg::Control::Info -MDpkg::Deps -e '
+    my $source = Dpkg::Control::Info->new($ARGV[0])->get_source();
+    for my $field (qw(Build-Depends Build-Depends-Arch Build-Depends-Indep)) {
+      next unless $source->{$field};
+      for my $dep (deps_parse($source->{$field}, build_dep => 1, reduce_profiles => 0)->get_deps()) {
+        my ($first) = $dep->isa("Dpkg::Deps::OR") ? $dep->get_deps() : ($dep);
+        print $first->{package}, "\n" unless $first->{package} eq "debhelper-compat";
+      }
+    }' "$control")
+  ours=$(bash "$bootstrap" --list | grep -vxE 'build-essential|clang-format|libbenchmark-dev|pkg-config')
+  [[ -n $theirs && $ours == "$theirs" ]] ||
+    fail "debian/control read otherwise than dpkg reads it: $(echo $ours) / $(echo $theirs)"
+else
+  echo "dpkg's parser case skipped: libdpkg-perl is not installed"
+fi
+
 [[ $failures -eq 0 ]] || exit 1
 echo "all cases behave"
