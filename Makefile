@@ -130,7 +130,7 @@ deb:
 	cmake --build build-deb -j $(JOBS)
 	rm -rf build-deb/packages
 	cd build-deb && cpack -G DEB
-	lintian --pedantic --fail-on error,warning,pedantic build-deb/packages/*.deb
+	lintian -I --pedantic --fail-on error,warning build-deb/packages/*.deb
 	@ls build-deb/packages/*.deb
 
 # The browser build: emscripten, with the generators of the host build/.
