@@ -13,10 +13,10 @@ case_() {
   repo=$(mktemp -d "$work/repo-XXXXXX")
   (
     cd "$repo" && git init -q . &&
-      mkdir -p pc/src pc/testkit toolkit/gfx toolkit/core survey game/gfx setup/posix tools &&
+      mkdir -p pc/src pc/testkit toolkit/gfx toolkit/core survey game/gfx setup/posix installer tools &&
       for f in pc/pc.h pc/src/machine.h pc/testkit/testkit.h toolkit/gfx/gfx.h \
         toolkit/core/view.h survey/app.h game/gfx/image.h game/board.h setup/launcher.h \
-        setup/posix/posix_api.h; do echo '#pragma once' > "$f"; done &&
+        setup/posix/posix_api.h installer/paths.h; do echo '#pragma once' > "$f"; done &&
       mkdir -p "$(dirname "$file")" && printf '// planted\n%s\n' "$include" >> "$file" &&
       git add -A
   ) || { echo "could not make the repository for $file"; exit 2; }
@@ -40,6 +40,7 @@ case_ toolkit/core/view.cpp '#include "view.h"' pass
 case_ game/board.cpp '#include "game/gfx/image.h"' pass
 case_ pc/src/machine.cpp '#include "pc/src/machine.h"' pass
 case_ setup/launcher.cpp '#include "setup/posix/posix_api.h"' pass
+case_ installer/win32/main.cpp '#include "installer/paths.h"' pass
 case_ tools/tool.cpp '#include "survey/app.h"' pass
 case_ pc/src/backend_sdl.cpp '#include <SDL2/SDL.h>' pass
 case_ survey/tests/app_test.cpp '#include "pc/testkit/testkit.h"' pass
@@ -51,6 +52,8 @@ case_ game/gfx/image.cpp '#include "game/board.h"' fail
 case_ game/board.cpp '#include "toolkit/core/view.h"' fail
 case_ survey/app.cpp '#include "game/board.h"' fail
 case_ setup/launcher.cpp '#include "pc/pc.h"' fail
+case_ installer/script.cpp '#include "setup/launcher.h"' fail
+case_ setup/launcher.cpp '#include "installer/paths.h"' fail
 case_ toolkit/core/view.cpp '#include "pc/src/machine.h"' fail
 case_ toolkit/core/view.cpp '#  include   "../gfx/../../pc/src/machine.h"' fail
 case_ tools/tool.cpp '#include "pc/testkit/testkit.h"' fail
