@@ -53,8 +53,8 @@ class Installation {
     struct Change {
         enum class Kind { MadeFolder, MadeFile, MovedAside, Registered };
         Kind kind;
-        std::string path;   // the folder, file, or the entry's key
-        std::string backup; // where a replaced file waits
+        std::string path;                                   // the folder, file, or the entry's key
+        std::string backup;                                 // where a replaced file waits
         std::optional<std::vector<RegistryValue>> previous; // a replaced entry's values
     };
 

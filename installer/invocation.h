@@ -17,19 +17,18 @@ struct Invocation {
     enum class Mode { Install, Uninstall, Clean };
     Mode mode = Mode::Install;
     bool silent = false;
-    std::string folder;        // /D=, the install folder chosen ahead
-    std::string diskDir;       // where SETUP.INF and the files lie; empty: above BIN
-    std::string scriptCopy;    // the launcher's copies, when it made them
+    std::string folder;     // /D=, the install folder chosen ahead
+    std::string diskDir;    // where SETUP.INF and the files lie; empty: above BIN
+    std::string scriptCopy; // the launcher's copies, when it made them
     std::string installerCopy;
-    std::string uninstallDir;  // /U=: the installation to remove, from the temporary copy
-    std::string waitFor;       // /W=: a handle of the process to outlive, in decimal
+    std::string uninstallDir;       // /U=: the installation to remove, from the temporary copy
+    std::string waitFor;            // /W=: a handle of the process to outlive, in decimal
     std::vector<std::string> files; // /CLEAN's
 };
 
 // The invocation of the arguments after the program's name, or nothing with
 // the reason.
-std::optional<Invocation> parseInvocation(const std::vector<std::string>& args,
-                                          std::string& error);
+std::optional<Invocation> parseInvocation(const std::vector<std::string>& args, std::string& error);
 
 // The names the launcher gives its copies: SETUP.INF or BINXZ.EXE, or either
 // with a number of up to three digits in front.

@@ -33,7 +33,7 @@ bool isDeviceName(const std::string& name) {
     // Windows also cuts blanks before the extension when it looks for one.
     while (!base.empty() && base.back() == ' ')
         base.pop_back();
-    static constexpr std::array<std::string_view, 6> kDevices = {"CON", "PRN", "AUX",
+    static constexpr std::array<std::string_view, 6> kDevices = {"CON", "PRN",    "AUX",
                                                                  "NUL", "CONIN$", "CONOUT$"};
     for (std::string_view device : kDevices) {
         if (base == device) return true;

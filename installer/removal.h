@@ -13,7 +13,7 @@ namespace installer {
 struct Removal {
     enum class Kind { File, Folder, Entry };
     Kind kind = Kind::File;
-    std::string path; // a file's or folder's full path, or the entry's key
+    std::string path;             // a file's or folder's full path, or the entry's key
     Scope scope = Scope::Machine; // whose entry
     bool operator==(const Removal&) const = default;
 };

@@ -145,7 +145,8 @@ class Parser {
                             : key == "publisher" ? &script_.publisher
                             : key == "folder"    ? &script_.folder
                                                  : nullptr;
-        if (slot == nullptr) return reject(number, "unknown setting " + trim(line.substr(0, equals)));
+        if (slot == nullptr)
+            return reject(number, "unknown setting " + trim(line.substr(0, equals)));
         if (!slot->empty()) return reject(number, "the setting " + key + " comes twice");
         // The product and folder become names of folders and of a registry key.
         if ((key == "product" || key == "folder") && !paths::isSafeName(value)) {
@@ -193,7 +194,8 @@ class Parser {
             }
         }
         if (!listed) {
-            return reject(number, "the shortcut's file \"" + shortcut.target + "\" is not in [Files]");
+            return reject(number,
+                          "the shortcut's file \"" + shortcut.target + "\" is not in [Files]");
         }
         for (const Shortcut& known : script_.shortcuts) {
             if (paths::sameIgnoringCase(known.name, shortcut.name)) {

@@ -18,7 +18,7 @@ enum class Scope { Machine, User };
 
 struct RegistryValue {
     std::string name;
-    std::string text;       // a string value, unless isNumber
+    std::string text; // a string value, unless isNumber
     std::uint32_t number = 0;
     bool isNumber = false;
     bool operator==(const RegistryValue&) const = default;
@@ -52,8 +52,8 @@ class System {
 
     // The entry of the list of installed programs: its values, or nothing
     // when there is none.
-    virtual std::optional<std::vector<RegistryValue>> readUninstallEntry(Scope scope,
-                                                                         const std::string& key) = 0;
+    virtual std::optional<std::vector<RegistryValue>>
+    readUninstallEntry(Scope scope, const std::string& key) = 0;
     // Replaces the entry's values with these.
     virtual Failure writeUninstallEntry(Scope scope, const std::string& key,
                                         const std::vector<RegistryValue>& values) = 0;

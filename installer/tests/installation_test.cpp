@@ -47,8 +47,7 @@ void addDisk(FakeSystem& system) {
 
 // Runs every step; answers the failure, empty when it went through.
 std::string runAll(Installation& installation) {
-    while (installation.step()) {
-    }
+    while (installation.step()) {}
     return installation.failure();
 }
 

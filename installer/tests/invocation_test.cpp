@@ -16,9 +16,8 @@ using Args = std::vector<std::string>;
 
 TEST(Invocation, ReadsTheLaunchersLinesAndTheSwitches) {
     std::string error;
-    auto floppy = parseInvocation({"AEKDB", "A:\\", "C:\\WINDOWS\\2SETUP.INF",
-                                   "C:\\WINDOWS\\BINXZ.EXE", "/s"},
-                                  error);
+    auto floppy = parseInvocation(
+        {"AEKDB", "A:\\", "C:\\WINDOWS\\2SETUP.INF", "C:\\WINDOWS\\BINXZ.EXE", "/s"}, error);
     ASSERT_TRUE(floppy) << error;
     EXPECT_EQ(floppy->mode, Invocation::Mode::Install);
     EXPECT_TRUE(floppy->silent);
@@ -26,8 +25,8 @@ TEST(Invocation, ReadsTheLaunchersLinesAndTheSwitches) {
     EXPECT_EQ(floppy->scriptCopy, "C:\\WINDOWS\\2SETUP.INF");
     EXPECT_EQ(floppy->installerCopy, "C:\\WINDOWS\\BINXZ.EXE");
 
-    auto disk = parseInvocation({"/D=D:\\Mes programmes\\Quintavera", "AEKDB", "D:\\My Disk\\"},
-                                error);
+    auto disk =
+        parseInvocation({"/D=D:\\Mes programmes\\Quintavera", "AEKDB", "D:\\My Disk\\"}, error);
     ASSERT_TRUE(disk) << error;
     EXPECT_FALSE(disk->silent);
     EXPECT_EQ(disk->folder, "D:\\Mes programmes\\Quintavera");
@@ -77,10 +76,14 @@ TEST(Invocation, RefusesWhatNoneOfItsStartersSays) {
 }
 
 TEST(Invocation, RemovesOnlyTheLaunchersCopiesInTheWindowsFolder) {
-    Args named = {"C:\\WINDOWS\\SETUP.INF",         "C:\\WINDOWS\\997binxz.exe",
-                  "C:\\WINDOWS\\1234SETUP.INF",     "C:\\WINDOWS\\SYSTEM\\SETUP.INF",
-                  "C:\\WINDOWS\\WIN.INI",           "C:\\WINDOWS\\..\\SETUP.INF",
-                  "D:\\WINDOWS\\BINXZ.EXE",         "C:\\windows\\x1SETUP.INF",
+    Args named = {"C:\\WINDOWS\\SETUP.INF",
+                  "C:\\WINDOWS\\997binxz.exe",
+                  "C:\\WINDOWS\\1234SETUP.INF",
+                  "C:\\WINDOWS\\SYSTEM\\SETUP.INF",
+                  "C:\\WINDOWS\\WIN.INI",
+                  "C:\\WINDOWS\\..\\SETUP.INF",
+                  "D:\\WINDOWS\\BINXZ.EXE",
+                  "C:\\windows\\x1SETUP.INF",
                   "C:\\WINDOWS\\SETUP.INF\\BINXZ.EXE"};
     EXPECT_EQ(launcherCopies("c:\\windows\\", named),
               (Args{"C:\\WINDOWS\\SETUP.INF", "C:\\WINDOWS\\997binxz.exe"}));
@@ -120,8 +123,10 @@ TEST(Paths, TellSafeNamesAndFolders) {
         EXPECT_EQ(paths::isSafeRelative(c.path), c.relative);
         EXPECT_EQ(paths::isInstallFolder(c.path), c.folder);
     }
-    EXPECT_TRUE(paths::isInside("c:\\program files\\quintavera\\A", "C:\\Program Files\\Quintavera\\"));
-    EXPECT_FALSE(paths::isInside("C:\\Program Files\\QuintaveraX", "C:\\Program Files\\Quintavera"));
+    EXPECT_TRUE(
+        paths::isInside("c:\\program files\\quintavera\\A", "C:\\Program Files\\Quintavera\\"));
+    EXPECT_FALSE(
+        paths::isInside("C:\\Program Files\\QuintaveraX", "C:\\Program Files\\Quintavera"));
     EXPECT_EQ(paths::parent("C:\\Program Files\\"), "C:\\");
     EXPECT_EQ(paths::parent("C:\\"), "");
     EXPECT_EQ(paths::join("A:\\", "BIN\\BINXZ.EXE"), "A:\\BIN\\BINXZ.EXE");
