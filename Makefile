@@ -1,7 +1,7 @@
 # Front door: every target installs what is missing, then drives CMake.
 # `make help` lists the targets.
 .PHONY: all help build run run-game gallery test bench lint format check-layers setup-windows \
-	bootstrap clean idle-measure bench-compare fuzz soak deb web serve-web test-web web-figures
+	bootstrap clean disk idle-measure bench-compare fuzz soak deb web serve-web test-web web-figures
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # How long `make fuzz` runs each fuzz target, and `make soak` each program.
@@ -24,6 +24,7 @@ help:
 	@echo "make fuzz           run each fuzz target SECONDS seconds (default 60; clang)"
 	@echo "make soak           run random scripts through the programs for SECONDS seconds"
 	@echo "make setup-windows  build setup.exe, 64-bit and 32-bit"
+	@echo "make disk           build the Windows disk into build-disk/disk and quintavera-disk.zip"
 	@echo "make deb            build the Debian package and check it with lintian"
 	@echo "make web            build the browser pages into build-web/web (emscripten)"
 	@echo "make serve-web      build them, then serve them on localhost"
@@ -114,6 +115,19 @@ setup-windows:
 	cmake -S setup/standalone -B build-windows32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DDISK_MINGW_TRIPLE=i686-w64-mingw32
 	cmake --build build-windows32 --target setup
 
+# The Windows disk: the Windows build's setup.exe and BINXZ.EXE (and the
+# programs, once they are built for Windows), SDL2.dll from bootstrap's build
+# of Debian's source, and the data files of the host build.
+DISK_VERSION = $(shell grep -o 'quintavera_disk VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
+DISK_SDL2 = build-windows-deps/sdl2-x86_64-w64-mingw32/bin/SDL2.dll
+
+disk: build
+	@scripts/bootstrap --with-windows
+	@[ -f $(DISK_SDL2) ] || { echo "make disk: $(DISK_SDL2) is missing: scripts/bootstrap --with-windows could not build SDL2 (see what it said above)" >&2; exit 1; }
+	@[ -f build-disk/windows/build.ninja ] || cmake -S . -B build-disk/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-disk/windows -j $(JOBS)
+	packaging/disk/make-disk build-disk/disk build-disk/windows/bin build/bin $(DISK_SDL2) $(DISK_VERSION) build-disk/quintavera-disk.zip
+
 # A Debian package of the installed layout (prefix /usr), with Debian's
 # hardened flags as debian/rules asks for them, checked by lintian; the same
 # package dpkg-buildpackage builds from debian/ (packaging/tests/debian_build.sh
@@ -156,4 +170,4 @@ web-figures: web
 	node web/tests/figures.mjs
 
 clean:
-	rm -rf build build-debug build-release build-sanitize build-windows build-windows32 build-fuzz build-deb build-web
+	rm -rf build build-debug build-release build-sanitize build-windows build-windows32 build-fuzz build-deb build-web build-disk
