@@ -73,8 +73,8 @@ bool startOutliving(const std::string& program, const std::string& arguments) {
                          SYNCHRONIZE, TRUE, 0)) {
         return false;
     }
-    std::wstring line = wide(quoted(program) + " " + arguments + " /W=" +
-                             std::to_string(reinterpret_cast<std::uintptr_t>(self)));
+    std::wstring line = wide(quoted(program) + " " + arguments +
+                             " /W=" + std::to_string(reinterpret_cast<std::uintptr_t>(self)));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -124,10 +124,10 @@ void removeLauncherCopies(const Invocation& invocation, const std::string& self,
 
 int install(const Invocation& invocation, const std::string& self, int cmdShow) {
     // Started by hand from the disk's BIN folder, the disk is the folder above.
-    std::string disk = invocation.diskDir.empty() ? paths::parent(paths::parent(self))
-                                                  : invocation.diskDir;
-    std::string scriptPath = invocation.scriptCopy.empty() ? paths::join(disk, kScriptName)
-                                                           : invocation.scriptCopy;
+    std::string disk =
+        invocation.diskDir.empty() ? paths::parent(paths::parent(self)) : invocation.diskDir;
+    std::string scriptPath =
+        invocation.scriptCopy.empty() ? paths::join(disk, kScriptName) : invocation.scriptCopy;
     Win32System system;
     WindowResult result;
     auto fail = [&](const std::string& text) {
@@ -154,8 +154,7 @@ int install(const Invocation& invocation, const std::string& self, int cmdShow) 
 
     if (invocation.silent) {
         Installation installation(system, *script, placement);
-        while (installation.step()) {
-        }
+        while (installation.step()) {}
         if (!installation.finished()) {
             installation.rollBack();
             return fail(installation.failure());
@@ -182,10 +181,11 @@ int uninstall(const Invocation& invocation, const std::string& self) {
         }
         wchar_t temp[MAX_PATH + 1] = {};
         DWORD length = GetTempPathW(MAX_PATH, temp);
-        std::string copy = paths::join(utf8(std::wstring(temp, length)),
-                                       "Quintavera-uninstall-" +
-                                           std::to_string(GetCurrentProcessId()) + ".exe");
-        if (length == 0 || length > MAX_PATH || !CopyFileW(wide(self).c_str(), wide(copy).c_str(), FALSE) ||
+        std::string copy =
+            paths::join(utf8(std::wstring(temp, length)),
+                        "Quintavera-uninstall-" + std::to_string(GetCurrentProcessId()) + ".exe");
+        if (length == 0 || length > MAX_PATH ||
+            !CopyFileW(wide(self).c_str(), wide(copy).c_str(), FALSE) ||
             !startOutliving(copy, quoted("/U=" + dir) + (invocation.silent ? " /S" : ""))) {
             if (!invocation.silent) say("The uninstaller cannot start.", MB_ICONSTOP);
             return kFailed;
@@ -202,9 +202,9 @@ int uninstall(const Invocation& invocation, const std::string& self) {
     std::string error;
     std::optional<std::vector<Removal>> list;
     if (text) {
-        list = parseRemovalList(*text, {dir, knownFolder(FOLDERID_CommonPrograms),
-                                        knownFolder(FOLDERID_Programs)},
-                                error);
+        list = parseRemovalList(
+            *text, {dir, knownFolder(FOLDERID_CommonPrograms), knownFolder(FOLDERID_Programs)},
+            error);
     } else {
         error = "Cannot read " + listPath + ".";
     }

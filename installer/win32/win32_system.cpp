@@ -122,8 +122,7 @@ Failure Win32System::removeDirectory(const std::string& path) {
 std::optional<std::vector<RegistryValue>> Win32System::readUninstallEntry(Scope scope,
                                                                           const std::string& key) {
     HKEY handle = nullptr;
-    if (RegOpenKeyExW(rootOf(scope), keyPath(key).c_str(), 0, KEY_READ, &handle) !=
-        ERROR_SUCCESS) {
+    if (RegOpenKeyExW(rootOf(scope), keyPath(key).c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) {
         return std::nullopt;
     }
     std::vector<RegistryValue> values;
@@ -163,8 +162,8 @@ Failure Win32System::writeUninstallEntry(Scope scope, const std::string& key,
     LSTATUS gone = RegDeleteTreeW(rootOf(scope), path.c_str());
     if (gone != ERROR_SUCCESS && gone != ERROR_FILE_NOT_FOUND) return fromStatus(gone);
     HKEY handle = nullptr;
-    LSTATUS status = RegCreateKeyExW(rootOf(scope), path.c_str(), 0, nullptr, 0, KEY_WRITE,
-                                     nullptr, &handle, nullptr);
+    LSTATUS status = RegCreateKeyExW(rootOf(scope), path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                                     &handle, nullptr);
     if (status != ERROR_SUCCESS) return fromStatus(status);
     for (const RegistryValue& value : values) {
         std::wstring name = wide(value.name);

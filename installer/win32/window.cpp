@@ -61,8 +61,8 @@ LRESULT CALLBACK SetupWindow::procedure(HWND window, UINT message, WPARAM w, LPA
     return self->handle(message, w, l);
 }
 
-HWND SetupWindow::control(const wchar_t* kind, const std::wstring& text, DWORD style, int id,
-                          int x, int y, int width, int height) {
+HWND SetupWindow::control(const wchar_t* kind, const std::wstring& text, DWORD style, int id, int x,
+                          int y, int width, int height) {
     HWND made = CreateWindowExW(kind == std::wstring(L"EDIT") ? WS_EX_CLIENTEDGE : 0, kind,
                                 text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width, height,
                                 window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
@@ -114,8 +114,8 @@ void SetupWindow::startInstall() {
     while (!dir.empty() && dir.back() == ' ')
         dir.pop_back();
     if (!paths::isInstallFolder(dir)) {
-        say(L"Please give a whole folder path, such as C:\\Program Files\\" +
-                wide(script_.folder) + L".",
+        say(L"Please give a whole folder path, such as C:\\Program Files\\" + wide(script_.folder) +
+                L".",
             MB_OK | MB_ICONEXCLAMATION);
         SetFocus(folder_);
         return;
@@ -148,7 +148,8 @@ void SetupWindow::step() {
     }
     if (installation_->finished()) {
         result_ = {true, placement_.installDir};
-        finish(true, wide(script_.product) + L" was installed in " + wide(placement_.installDir) + L".",
+        finish(true,
+               wide(script_.product) + L" was installed in " + wide(placement_.installDir) + L".",
                MB_ICONINFORMATION);
         return;
     }

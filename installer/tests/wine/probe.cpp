@@ -1,2 +1,159 @@
+// Helper of the tests that run BINXZ.EXE under Wine, itself a Windows
+// program that reports to a file (written whole under another name first,
+// so that a reader never sees half):
+//   probe front REPORT     waits for the installer's window, reports how
+//                          many there are and its title, and minimises it
+//   probe restored REPORT  waits a little for it to be restored, and
+//                          reports how many there are and whether it is
+//   probe install REPORT [FOLDER]
+//                          types the folder if given, presses Install,
+//                          reports the message box that ends it and
+//                          presses its OK, and waits for the window to go
+//   probe box REPORT ID    waits for a message box, reports its text and
+//                          presses the button ID (6 Yes, 1 OK)
+// Started as anything else (the installed programs' stand-in), it ends.
+#include "installer/win32/text.h"
+
 #include <windows.h>
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return 0; }
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using installer::win32::utf8;
+
+constexpr int kWaitMs = 60000;
+constexpr int kPollMs = 50;
+
+bool publish(const std::wstring& path, const std::string& text) {
+    std::wstring part = path + L".part";
+    HANDLE file = CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    BOOL ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == text.size() &&
+           MoveFileExW(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+std::string windowText(HWND window) {
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, 1024);
+    std::string out;
+    for (char c : utf8(text)) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c != '\r') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+BOOL CALLBACK collectInstaller(HWND window, LPARAM list) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (std::wstring(name) == L"BINCODE")
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> installerWindows() {
+    std::vector<HWND> found;
+    EnumWindows(collectInstaller, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+HWND waitForInstaller() {
+    for (int waited = 0; waited < kWaitMs; waited += kPollMs) {
+        HWND window = FindWindowW(L"BINCODE", nullptr);
+        if (window != nullptr && IsWindowVisible(window)) return window;
+        Sleep(kPollMs);
+    }
+    return nullptr;
+}
+
+// A visible message box, of the given owner when there is one.
+HWND waitForBox(HWND owner) {
+    for (int waited = 0; waited < kWaitMs; waited += kPollMs) {
+        HWND box = nullptr;
+        while ((box = FindWindowExW(nullptr, box, L"#32770", nullptr)) != nullptr) {
+            if (IsWindowVisible(box) && (owner == nullptr || GetWindow(box, GW_OWNER) == owner)) {
+                return box;
+            }
+        }
+        Sleep(kPollMs);
+    }
+    return nullptr;
+}
+
+std::string boxText(HWND box) {
+    return windowText(box) + "\n" + windowText(GetDlgItem(box, 0xFFFF)) + "\n";
+}
+
+bool waitGone(HWND window) {
+    for (int waited = 0; waited < kWaitMs; waited += kPollMs) {
+        if (!IsWindow(window)) return true;
+        Sleep(kPollMs);
+    }
+    return false;
+}
+
+int front(const std::wstring& report) {
+    HWND window = waitForInstaller();
+    if (window == nullptr) return publish(report, "no window\n") ? 1 : 2;
+    std::string text = "windows " + std::to_string(installerWindows().size()) + "\ntitle " +
+                       windowText(window) + "\n";
+    ShowWindow(window, SW_MINIMIZE);
+    text += std::string("iconic ") + (IsIconic(window) ? "1" : "0") + "\n";
+    return publish(report, text) ? 0 : 2;
+}
+
+int restored(const std::wstring& report) {
+    HWND window = FindWindowW(L"BINCODE", nullptr);
+    if (window == nullptr) return publish(report, "no window\n") ? 1 : 2;
+    for (int waited = 0; waited < 10000 && IsIconic(window); waited += kPollMs)
+        Sleep(kPollMs);
+    std::string text = "windows " + std::to_string(installerWindows().size()) + "\n" + "iconic " +
+                       (IsIconic(window) ? "1" : "0") + "\n";
+    return publish(report, text) ? 0 : 2;
+}
+
+int install(const std::wstring& report, const wchar_t* folder) {
+    HWND window = waitForInstaller();
+    if (window == nullptr) return publish(report, "no window\n") ? 1 : 2;
+    if (folder != nullptr) SetDlgItemTextW(window, 100, folder);
+    PostMessageW(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
+    HWND box = waitForBox(window);
+    if (box == nullptr) return publish(report, "no box\n") ? 1 : 2;
+    std::string text = boxText(box);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    text += waitGone(window) ? "closed\n" : "still open\n";
+    return publish(report, text) ? 0 : 2;
+}
+
+int box(const std::wstring& report, int button) {
+    HWND found = waitForBox(nullptr);
+    if (found == nullptr) return publish(report, "no box\n") ? 1 : 2;
+    std::string text = boxText(found);
+    PostMessageW(found, WM_COMMAND, static_cast<WPARAM>(button), 0);
+    text += waitGone(found) ? "answered\n" : "still open\n";
+    return publish(report, text) ? 0 : 2;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argv == nullptr || argc < 3) return 0;
+    std::wstring command = argv[1];
+    std::wstring report = argv[2];
+    if (command == L"front") return front(report);
+    if (command == L"restored") return restored(report);
+    if (command == L"install") return install(report, argc >= 4 ? argv[3] : nullptr);
+    if (command == L"box" && argc >= 4) return box(report, _wtoi(argv[3]));
+    return 0;
+}
