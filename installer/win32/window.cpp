@@ -87,6 +87,7 @@ void SetupWindow::create() {
     control(L"BUTTON", L"&Install", WS_TABSTOP | BS_DEFPUSHBUTTON, kInstallButton, 264, 136, 96,
             28);
     control(L"BUTTON", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, kCancelButton, 368, 136, 96, 28);
+    setStatus("Press Install to copy " + std::to_string(script_.files.size()) + " files.");
     SetFocus(folder_);
 }
 
@@ -159,8 +160,12 @@ void SetupWindow::step() {
     std::wstring text = wide(failure) + L"\n\nNothing was installed.";
     for (const std::string& line : left)
         text += L"\n" + wide(line);
+    if (placement_.scope == Scope::User) {
+        text += L"\n\nSetup runs without administrator rights: run SETUP.EXE as an "
+                L"administrator to install into Program Files, or choose a folder of your own.";
+    }
     installation_.reset();
-    setStatus("");
+    setStatus("Press Install to try again, with another folder perhaps.");
     SendMessageW(progress_, PBM_SETPOS, 0, 0);
     setBusy(false);
     say(text, MB_OK | MB_ICONSTOP);
