@@ -265,6 +265,33 @@ TEST_F(InstallerUnderWine, SilentFromTheFloppyThenUninstalledLeavesNothing) {
     EXPECT_EQ(gone, std::vector<std::string>{});
 }
 
+TEST_F(InstallerUnderWine, AFailedInstallLeavesNothingHalfInstalled) {
+    // The last data file is missing from the disk: everything before it
+    // was copied, and goes again.
+    fs::remove(disk / "globrain.dat");
+    fs::create_directory_symlink(disk, wine.prefix / "dosdevices" / "a:");
+    std::set<std::string> before = tree(wine.driveC);
+    fs::copy_file(disk / "SETUP.INF", wine.windows() / "SETUP.INF");
+    fs::copy_file(disk / "BIN" / "BINXZ.EXE", wine.windows() / "BINXZ.EXE");
+    ProcessResult ran = wine.session(
+        "install", wine.run("'C:\\windows\\BINXZ.EXE' AEKDB 'A:\\' 'C:\\windows\\SETUP.INF' "
+                            "'C:\\windows\\BINXZ.EXE' /S\necho \"exit $?\""));
+    EXPECT_NE(ran.out.find("exit 1"), std::string::npos) << ran.out << ran.err;
+    EXPECT_FALSE(fs::exists(installDir()));
+    EXPECT_FALSE(fs::exists(wine.commonMenu() / "Quintavera"));
+    EXPECT_TRUE(registryEntry(wine.prefix).empty());
+    // The running installer's copy goes at the next start of Windows.
+    EXPECT_FALSE(fs::exists(entry(wine.windows(), "SETUP.INF")));
+    std::string pending;
+    for (const std::string& line : readLines(wine.prefix / "system.reg")) {
+        if (line.rfind("\"PendingFileRenameOperations\"", 0) == 0) pending = line;
+    }
+    EXPECT_NE(pending.find("BINXZ.EXE"), std::string::npos) << pending;
+    std::set<std::string> after = tree(wine.driveC);
+    after.erase("windows/BINXZ.EXE");
+    EXPECT_EQ(after, before);
+}
+
 TEST_F(InstallerUnderWine, SetupFromTheFloppyStartsItAndBringsItToTheFront) {
     fs::create_directory_symlink(disk, wine.prefix / "dosdevices" / "a:");
     std::string report = onDriveZ(root);
