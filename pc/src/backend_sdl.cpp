@@ -27,13 +27,6 @@
 namespace pc {
 namespace {
 
-// SDL's scan codes are the USB HID usages of the keys.
-std::uint8_t pcScan(SDL_Scancode sc, bool keypadTypes) {
-    // Keypad 5 gives a code only when it types.
-    if (sc == SDL_SCANCODE_KP_5 && !keypadTypes) return 0;
-    return keys::scanOfUsage(static_cast<std::uint16_t>(sc));
-}
-
 // A 640x480 picture needs no GPU: the window's own surface (shared memory
 // with the X server) starts in a millisecond where loading a GL driver takes
 // a fifth of a second and a hundred megabytes. SDL_FRAMEBUFFER_ACCELERATION
@@ -71,25 +64,14 @@ class QuietStderr {
     int saved_ = -1;
 };
 
-bool isKeypadDigit(SDL_Scancode sc) {
-    return (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_0) || sc == SDL_SCANCODE_KP_PERIOD;
-}
-
-// The character a keypad digit key types (isKeypadDigit).
-char keypadChar(SDL_Scancode sc) {
-    if (sc == SDL_SCANCODE_KP_PERIOD) return '.';
-    if (sc == SDL_SCANCODE_KP_0) return '0';
-    return static_cast<char>('1' + (sc - SDL_SCANCODE_KP_1));
-}
-
 std::uint8_t biosShift(SDL_Keymod mod) {
     std::uint8_t s = 0;
-    if (mod & KMOD_RSHIFT) s |= 0x01;
-    if (mod & KMOD_LSHIFT) s |= 0x02;
-    if (mod & KMOD_CTRL) s |= 0x04;
-    if (mod & KMOD_LALT) s |= 0x08;
-    if (mod & KMOD_NUM) s |= 0x20;
-    if (mod & KMOD_CAPS) s |= 0x40;
+    if (mod & KMOD_RSHIFT) s |= keys::kRightShift;
+    if (mod & KMOD_LSHIFT) s |= keys::kShift;
+    if (mod & KMOD_CTRL) s |= keys::kCtrl;
+    if (mod & KMOD_LALT) s |= keys::kAlt; // the right Alt is AltGr: it types
+    if (mod & KMOD_NUM) s |= keys::kNumLock;
+    if (mod & KMOD_CAPS) s |= keys::kCapsLock;
     return s;
 }
 
@@ -703,14 +685,9 @@ class SdlBackend final : public Backend {
             }
             const auto* p = reinterpret_cast<const unsigned char*>(e.text.text);
             while (*p) {
-                const std::uint8_t c = keys::cp437FromUnicode(nextCodePoint(p));
-                if (!c) continue;
-                std::uint8_t scan = pendingScan_;
-                if (!scan) {
-                    const keys::Key* k = keys::byChar(static_cast<char>(c), nullptr);
-                    scan = k ? k->scan : 0;
-                }
-                input.key(static_cast<std::uint16_t>(scan << 8 | c));
+                const std::uint16_t code = keys::keyOfText(nextCodePoint(p), pendingScan_);
+                if (!code) continue;
+                input.key(code);
                 pendingScan_ = 0;
             }
             break;
@@ -740,45 +717,23 @@ class SdlBackend final : public Backend {
     }
 
     void keyDown(const SDL_Keysym& ks, HostInput& input) {
-        const Uint16 mod = ks.mod;
-        const bool alt = mod & KMOD_LALT;
-        const bool ctrl = mod & KMOD_CTRL;
-        const bool shift = mod & KMOD_SHIFT;
-        const bool numLock = mod & KMOD_NUM;
-        if ((mod & KMOD_ALT) && ks.scancode == SDL_SCANCODE_RETURN) {
+        if ((ks.mod & KMOD_ALT) && ks.scancode == SDL_SCANCODE_RETURN) {
             toggleFullscreen();
             return;
         }
-        // The keypad's digits type with Num Lock or Shift, not both. Their
-        // code is made here: X11 sends no text for some of these states.
-        const bool keypad = isKeypadDigit(ks.scancode);
-        const bool keypadTypes = keypad && numLock != shift;
-        dropText_ = alt || ctrl || keypad;
-        const std::uint8_t scan = pcScan(ks.scancode, keypadTypes);
-        if (!scan) return;
-        const keys::Key* key = keys::byScan(scan);
-        if (!key) return;
-        if (alt || ctrl) {
-            // Hot keys follow the letter printed on the key, whatever the layout.
-            if (key->typesText && ks.sym >= 'a' && ks.sym <= 'z') {
-                const keys::Key* byLetter = keys::byChar(static_cast<char>(ks.sym), nullptr);
-                if (byLetter) key = byLetter;
-            }
-            const std::uint8_t m = alt ? keys::kAlt : keys::kCtrl;
-            if (const std::uint16_t code = keys::codeFor(*key, m)) input.key(code);
+        keys::HostKey host;
+        host.usage = static_cast<std::uint16_t>(ks.scancode); // SDL's scan codes are USB usages
+        host.shiftState = biosShift(static_cast<SDL_Keymod>(ks.mod));
+        host.letter = ks.sym >= 'a' && ks.sym <= 'z' ? static_cast<char>(ks.sym) : 0;
+        const keys::BiosKey bios = keys::translate(host);
+        dropText_ = bios.ignoresText;
+        if (bios.code) input.key(bios.code);
+        // A key that types gets its character from the text input that
+        // follows; a hot key's text is dropped.
+        if (bios.textScan)
+            pendingScan_ = bios.textScan;
+        else if (host.shiftState & (keys::kAlt | keys::kCtrl))
             pendingScan_ = 0;
-            return;
-        }
-        if (keypadTypes) {
-            input.key(static_cast<std::uint16_t>(scan << 8 | keypadChar(ks.scancode)));
-            return;
-        }
-        if (key->typesText) {
-            pendingScan_ = scan; // the character follows as text input
-            return;
-        }
-        if (const std::uint16_t code = keys::codeFor(*key, shift ? keys::kShift : 0))
-            input.key(code);
     }
 
     void toggleFullscreen() {

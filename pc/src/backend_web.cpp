@@ -9,7 +9,6 @@
 #include <emscripten.h>
 
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <spawn.h>
 
@@ -30,31 +29,7 @@ EM_JS(void, pcWebToneEnd, (double lengthUs), { Module.pc.toneEnd(lengthUs); });
 // Sleeps in the browser's event loop until an event or the time-out.
 EM_ASYNC_JS(void, pcWebWait, (int timeoutMs), { await Module.pc.wait(timeoutMs); });
 
-// The page's modifier bits, as the BIOS shift state holds them.
-enum PageModifier : int {
-    kRightShift = 0x01,
-    kLeftShift = 0x02,
-    kCtrl = 0x04,
-    kAlt = 0x08,
-    kNumLock = 0x20,
-    kCapsLock = 0x40
-};
-
 constexpr std::uint16_t kUsageEnter = 40;
-constexpr std::uint16_t kUsageKeypad1 = 89;
-constexpr std::uint16_t kUsageKeypad5 = 93;
-constexpr std::uint16_t kUsageKeypad0 = 98;
-constexpr std::uint16_t kUsageKeypadPeriod = 99;
-
-bool isKeypadDigit(std::uint16_t usage) {
-    return usage >= kUsageKeypad1 && usage <= kUsageKeypadPeriod;
-}
-
-char keypadChar(std::uint16_t usage) {
-    if (usage == kUsageKeypadPeriod) return '.';
-    if (usage == kUsageKeypad0) return '0';
-    return static_cast<char>('1' + (usage - kUsageKeypad1));
-}
 
 class WebBackend final : public Backend {
   public:
@@ -117,39 +92,12 @@ class WebBackend final : public Backend {
     // The page reports the key's place (its USB usage) and the character it
     // typed, in one event.
     void keyDown(std::uint16_t usage, std::uint32_t typed, HostInput& input) const {
-        const bool alt = modifiers_ & kAlt;
-        const bool ctrl = modifiers_ & kCtrl;
-        const bool shift = modifiers_ & (kLeftShift | kRightShift);
-        const bool numLock = modifiers_ & kNumLock;
-        if (alt && usage == kUsageEnter) return; // the page's full-screen key
-        const bool keypadTypes = isKeypadDigit(usage) && numLock != shift;
-        if (usage == kUsageKeypad5 && !keypadTypes)
-            return; // keypad 5 gives a code only when it types
-        const std::uint8_t scan = keys::scanOfUsage(usage);
-        if (!scan) return;
-        const keys::Key* key = keys::byScan(scan);
-        if (!key) return;
-        if (alt || ctrl) {
-            // Hot keys follow the letter printed on the key, whatever the layout.
-            if (key->typesText && typed < 128 && std::isalpha(static_cast<int>(typed))) {
-                const char letter = static_cast<char>(std::tolower(static_cast<int>(typed)));
-                if (const keys::Key* byLetter = keys::byChar(letter, nullptr)) key = byLetter;
-            }
-            if (const std::uint16_t code = keys::codeFor(*key, alt ? keys::kAlt : keys::kCtrl))
-                input.key(code);
-            return;
-        }
-        if (keypadTypes) {
-            input.key(static_cast<std::uint16_t>(scan << 8 | keypadChar(usage)));
-            return;
-        }
-        if (key->typesText) {
-            if (const std::uint8_t c = keys::cp437FromUnicode(typed))
-                input.key(static_cast<std::uint16_t>(scan << 8 | c));
-            return;
-        }
-        if (const std::uint16_t code = keys::codeFor(*key, shift ? keys::kShift : 0))
-            input.key(code);
+        if ((modifiers_ & keys::kAlt) && usage == kUsageEnter) return; // the page's full-screen key
+        keys::HostKey host;
+        host.usage = usage;
+        host.shiftState = static_cast<std::uint8_t>(modifiers_); // the page sends the BIOS bits
+        host.typed = typed;
+        if (const std::uint16_t code = keys::translate(host).code) input.key(code);
     }
 
     bool open_ = false;

@@ -237,4 +237,73 @@ std::uint8_t cp437FromUnicode(std::uint32_t codePoint) {
     return 0;
 }
 
+namespace {
+
+constexpr std::uint16_t kUsageKeypad1 = 0x59, kUsageKeypad5 = 0x5D, kUsageKeypad0 = 0x62,
+                        kUsageKeypadPeriod = 0x63;
+
+bool isKeypadDigit(std::uint16_t usage) {
+    return usage >= kUsageKeypad1 && usage <= kUsageKeypadPeriod;
+}
+
+// The character a keypad digit key types (isKeypadDigit).
+char keypadChar(std::uint16_t usage) {
+    if (usage == kUsageKeypadPeriod) return '.';
+    if (usage == kUsageKeypad0) return '0';
+    return static_cast<char>('1' + (usage - kUsageKeypad1));
+}
+
+} // namespace
+
+BiosKey translate(const HostKey& host) {
+    const bool alt = host.shiftState & kAlt;
+    const bool ctrl = host.shiftState & kCtrl;
+    const bool shift = host.shiftState & (kShift | kRightShift);
+    const bool numLock = host.shiftState & kNumLock;
+    BiosKey out;
+    // The keypad's digits make their code here: a window system sends no
+    // text for some of their states.
+    const bool keypad = isKeypadDigit(host.usage);
+    const bool keypadTypes = keypad && numLock != shift;
+    out.ignoresText = alt || ctrl || keypad;
+    if (host.usage == kUsageKeypad5 && !keypadTypes) return out;
+    const std::uint8_t scan = scanOfUsage(host.usage);
+    if (!scan) return out;
+    const Key* key = byScan(scan);
+    if (!key) return out;
+    if (alt || ctrl) {
+        char letter = host.letter;
+        if (!letter && host.typed < 128 && std::isalpha(static_cast<int>(host.typed)))
+            letter = static_cast<char>(std::tolower(static_cast<int>(host.typed)));
+        if (key->typesText && letter >= 'a' && letter <= 'z') {
+            if (const Key* byLetter = byChar(letter, nullptr)) key = byLetter;
+        }
+        out.code = codeFor(*key, alt ? kAlt : kCtrl);
+        return out;
+    }
+    if (keypadTypes) {
+        out.code = static_cast<std::uint16_t>(scan << 8 | keypadChar(host.usage));
+        return out;
+    }
+    if (key->typesText) {
+        if (host.typed)
+            out.code = keyOfText(host.typed, scan);
+        else
+            out.textScan = scan;
+        return out;
+    }
+    out.code = codeFor(*key, shift ? kShift : 0);
+    return out;
+}
+
+std::uint16_t keyOfText(std::uint32_t codePoint, std::uint8_t scan) {
+    const std::uint8_t c = cp437FromUnicode(codePoint);
+    if (!c) return 0;
+    if (!scan) {
+        const Key* key = byChar(static_cast<char>(c), nullptr);
+        scan = key ? key->scan : 0;
+    }
+    return static_cast<std::uint16_t>(scan << 8 | c);
+}
+
 } // namespace pc::keys

@@ -23,7 +23,15 @@ struct Key {
     std::uint8_t usage; // the USB HID usage of the key on today's keyboards
 };
 
-enum Modifier : std::uint8_t { kShift = 0x02, kCtrl = 0x04, kAlt = 0x08 };
+// Bits of the BIOS shift state; kShift is the left Shift.
+enum Modifier : std::uint8_t {
+    kRightShift = 0x01,
+    kShift = 0x02,
+    kCtrl = 0x04,
+    kAlt = 0x08,
+    kNumLock = 0x20,
+    kCapsLock = 0x40
+};
 
 // The key with that script name ("a" and "A" are the same key; the case of a
 // letter only matters to codeFor), or null.
@@ -54,5 +62,34 @@ std::optional<Parsed> parse(std::string_view text);
 
 // Code page 437 byte for a Unicode code point, 0 when it has none.
 std::uint8_t cp437FromUnicode(std::uint32_t codePoint);
+
+// A key pressed on today's keyboard, as a window system reports it.
+struct HostKey {
+    std::uint16_t usage = 0;     // where it is: its USB HID usage (page 7)
+    std::uint8_t shiftState = 0; // BIOS shift-state bits held with it (kAlt: the left Alt)
+    char letter = 0;             // the letter the layout puts on it, 'a'..'z'; 0 when not known
+    std::uint32_t typed = 0;     // the character it types (Unicode); 0: its text comes apart
+};
+
+// What the BIOS makes of a host key.
+struct BiosKey {
+    std::uint16_t code = 0; // the key for the BIOS buffer; 0 when none (or not yet)
+    // Not 0: the key types text that the host reports apart, and its code is
+    // keyOfText(the character, textScan).
+    std::uint8_t textScan = 0;
+    // Text the host reports for this press is no key of its own: the BIOS
+    // gives Alt+X, Ctrl+1 and the keypad's digits their key's code alone.
+    bool ignoresText = false;
+};
+
+// The one translation of every window: the keypad's digits type with Num
+// Lock or Shift (not both) and keypad 5 gives a code only when it types; with
+// Alt or Ctrl a letter key follows the letter printed on it, whatever the
+// layout; a key that types gives its character on its own scan code.
+BiosKey translate(const HostKey& key);
+
+// The BIOS key for a character the host typed on the key of that scan code
+// (0: the key that types the character); 0 when the PC has no such character.
+std::uint16_t keyOfText(std::uint32_t codePoint, std::uint8_t scan);
 
 } // namespace pc::keys

@@ -128,3 +128,62 @@ TEST(Keys, UsbUsagesGivePcScanCodes) {
     for (std::uint16_t usage : {0x00, 0x39, 0x46, 0x53, 0x64, 0xE0, 0x1FF})
         EXPECT_EQ(pc::keys::scanOfUsage(usage), 0) << std::hex << usage;
 }
+
+// Keys as windows report them (usage, shift state, the layout's letter or the
+// typed character) and what the BIOS buffer gets.
+TEST(Keys, HostKeysGiveTheBiosKey) {
+    using pc::keys::HostKey;
+    constexpr std::uint8_t kNone = 0, kShift = 0x02, kRightShift = 0x01, kCtrl = 0x04, kAlt = 0x08,
+                           kNum = 0x20;
+    struct Case {
+        const char* what;
+        HostKey key;
+        std::uint16_t code;
+        std::uint8_t textScan;
+        bool ignoresText;
+    } cases[] = {
+        {"a, its text apart", {0x04, kNone, 'a', 0}, 0, 0x1E, false},
+        {"a typed", {0x04, kNone, 0, 'a'}, 0x1E61, 0, false},
+        {"Shift+a typed", {0x04, kShift, 0, 'A'}, 0x1E41, 0, false},
+        {"e acute on the 2 key", {0x1F, kNone, 0, 0xE9}, 0x0382, 0, false},
+        {"a character the PC lacks", {0x08, kNone, 0, 0x20AC}, 0, 0, false},
+        {"Alt+x", {0x1B, kAlt, 'x', 0}, 0x2D00, 0, true},
+        {"Alt on the key a layout calls a", {0x14, kAlt, 'a', 0}, 0x1E00, 0, true},
+        {"Alt with the typed letter", {0x14, kAlt, 0, 'A'}, 0x1E00, 0, true},
+        {"Ctrl on the key a layout calls y", {0x1D, kCtrl, 'y', 0}, 0x1519, 0, true},
+        {"Alt+1 typing a symbol", {0x1E, kAlt, 0, '&'}, 0x7800, 0, true},
+        {"Ctrl+2", {0x1F, kCtrl, 0, 0}, 0x0300, 0, true},
+        {"Ctrl+1 gives nothing", {0x1E, kCtrl, 0, 0}, 0, 0, true},
+        {"Enter", {0x28, kNone, 0, 0}, 0x1C0D, 0, false},
+        {"right Shift+Tab", {0x2B, kRightShift, 0, 0}, 0x0F00, 0, false},
+        {"F1", {0x3A, kNone, 0, 0}, 0x3B00, 0, false},
+        {"Shift+F1", {0x3A, kShift, 0, 0}, 0x5400, 0, false},
+        {"Ctrl+F1", {0x3A, kCtrl, 0, 0}, 0x5E00, 0, true},
+        {"keypad 7 with Num Lock", {0x5F, kNum, 0, '7'}, 0x4737, 0, true},
+        {"keypad 7 without: Home", {0x5F, kNone, 0, 0}, 0x4700, 0, true},
+        {"keypad 7 with Num Lock and Shift: Home", {0x5F, kNum | kShift, 0, 0}, 0x4700, 0, true},
+        {"keypad 7 with Shift alone types", {0x5F, kShift, 0, 0}, 0x4737, 0, true},
+        {"keypad 5 without Num Lock", {0x5D, kNone, 0, 0}, 0, 0, true},
+        {"keypad 5 with Num Lock", {0x5D, kNum, 0, 0}, 0x4C35, 0, true},
+        {"keypad . with Num Lock", {0x63, kNum, 0, 0}, 0x532E, 0, true},
+        {"keypad 0 with Num Lock", {0x62, kNum, 0, 0}, 0x5230, 0, true},
+        {"keypad Enter", {0x58, kNone, 0, 0}, 0x1C0D, 0, false},
+        {"keypad / typed", {0x54, kNone, 0, '/'}, 0x352F, 0, false},
+        {"keypad * typed", {0x55, kNone, 0, '*'}, 0x372A, 0, false},
+        {"Caps Lock", {0x39, kNone, 0, 0}, 0, 0, false},
+        {"a key the PC lacks, with Alt", {0x46, kAlt, 0, 0}, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const pc::keys::BiosKey bios = pc::keys::translate(c.key);
+        EXPECT_EQ(bios.code, c.code) << std::hex << bios.code;
+        EXPECT_EQ(bios.textScan, c.textScan);
+        EXPECT_EQ(bios.ignoresText, c.ignoresText);
+    }
+    // Text that comes apart: on the key pressed, or on the key that types it.
+    EXPECT_EQ(pc::keys::keyOfText('a', 0x1E), 0x1E61);
+    EXPECT_EQ(pc::keys::keyOfText('A', 0), 0x1E41);
+    EXPECT_EQ(pc::keys::keyOfText('?', 0), 0x353F);
+    EXPECT_EQ(pc::keys::keyOfText(0xE9, 0), 0x0082);
+    EXPECT_EQ(pc::keys::keyOfText(0x20AC, 0x12), 0);
+}
