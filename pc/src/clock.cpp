@@ -1,5 +1,7 @@
-// The BIOS clock: timer ticks, the time of day and the waits, on the virtual
-// clock of the tests or the host's real one.
+// The BIOS clock, and its services: the tick count, the time of day and the
+// waits.
+#include "pc/src/clock.h"
+
 #include "pc/src/machine_impl.h"
 
 #include <algorithm>
@@ -13,16 +15,6 @@ namespace {
 // Ticks are 65536 / 1193182 s long: the PIT's divisor over its clock.
 constexpr std::uint64_t kPitHz = 1193182;
 constexpr std::uint64_t kTickUsNumerator = 65536ull * 1000000ull; // us per tick x kPitHz
-
-// Civil dates as day numbers (days since 1970-01-01).
-int daysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
 
 void civilFromDays(int z, int& y, int& m, int& d) {
     z += 719468;
@@ -52,84 +44,117 @@ bool parseStartTime(const std::string& text, int& days, std::uint64_t& secondOfD
 
 } // namespace
 
-void Machine::Impl::startClock() {
-    virtualClock = settings.clock == ClockKind::Virtual;
-    realStart = std::chrono::steady_clock::now();
+int daysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+// ================================================================ the clock
+
+Clock::Clock(const Settings& settings) {
+    virtual_ = settings.clock == ClockKind::Virtual;
+    realStart_ = std::chrono::steady_clock::now();
     std::uint64_t secondOfDay = 0;
-    if (virtualClock) {
-        if (!parseStartTime(settings.startTime, startDays, secondOfDay))
-            parseStartTime("2000-01-03T09:00:00", startDays, secondOfDay);
-        startOfDayUs = secondOfDay * 1000000ull;
+    if (virtual_) {
+        if (!parseStartTime(settings.startTime, startDays_, secondOfDay))
+            parseStartTime("2000-01-03T09:00:00", startDays_, secondOfDay);
+        startOfDayUs_ = secondOfDay * 1000000ull;
     } else {
         auto wall = std::chrono::system_clock::now();
         std::time_t t = std::chrono::system_clock::to_time_t(wall);
         std::tm local{};
         localtime_r(&t, &local);
-        startDays = daysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+        startDays_ = daysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
         auto us =
             std::chrono::duration_cast<std::chrono::microseconds>(wall.time_since_epoch()).count() %
             1000000;
-        startOfDayUs =
+        startOfDayUs_ =
             (static_cast<std::uint64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) *
                 1000000ull +
             static_cast<std::uint64_t>(us);
     }
-    lastHookTick = currentTick();
+    lastHookTick_ = currentTick();
 }
 
-std::uint64_t Machine::Impl::nowUs() const {
-    if (virtualClock) return virtualUs;
+std::uint64_t Clock::nowUs() const {
+    if (virtual_) return virtualUs_;
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                          std::chrono::steady_clock::now() - realStart)
+                                          std::chrono::steady_clock::now() - realStart_)
                                           .count());
 }
 
-std::uint32_t Machine::Impl::tickAt(std::uint64_t us) const {
-    const std::uint64_t t = startOfDayUs + us;
+std::uint32_t Clock::tickAt(std::uint64_t us) const {
+    const std::uint64_t t = startOfDayUs_ + us;
     // Split so that the products stay within 64 bits for any run time.
     const std::uint64_t whole = t / kTickUsNumerator;
     const std::uint64_t part = t % kTickUsNumerator;
     return static_cast<std::uint32_t>(whole * kPitHz + part * kPitHz / kTickUsNumerator);
 }
 
-std::uint64_t Machine::Impl::timeOfTick(std::uint32_t tick) const {
+std::uint64_t Clock::timeOfTick(std::uint32_t tick) const {
     // The first microsecond at which tickAt() reaches tick (ticks counted
     // from midnight of the start day, which the start tick lies after).
     const std::uint64_t whole = tick / kPitHz;
     const std::uint64_t part = tick % kPitHz;
     const std::uint64_t t =
         whole * kTickUsNumerator + (part * kTickUsNumerator + kPitHz - 1) / kPitHz;
-    return t > startOfDayUs ? t - startOfDayUs : 0;
+    return t > startOfDayUs_ ? t - startOfDayUs_ : 0;
 }
 
-void Machine::Impl::runTicks() {
+void Clock::runTicks() {
     const std::uint32_t now = currentTick();
-    if (!tickHook) {
-        lastHookTick = now;
+    if (!hook_) {
+        lastHookTick_ = now;
         return;
     }
-    if (inHook) return;
+    if (inHook_) return;
     // After a long stall the hook catches up on at most ten seconds.
-    if (now - lastHookTick > 182) lastHookTick = now - 182;
-    while (lastHookTick != now) {
-        ++lastHookTick;
-        inHook = true;
-        auto hook = tickHook; // the hook may replace itself
+    if (now - lastHookTick_ > 182) lastHookTick_ = now - 182;
+    while (lastHookTick_ != now) {
+        ++lastHookTick_;
+        inHook_ = true;
+        auto hook = hook_; // the hook may replace itself
         hook();
-        inHook = false;
+        inHook_ = false;
     }
 }
 
-void Machine::Impl::advanceTo(std::uint64_t us) {
-    while (virtualUs < us) {
+void Clock::advanceTo(std::uint64_t us) {
+    while (virtualUs_ < us) {
         const std::uint64_t next = timeOfTick(currentTick() + 1);
-        virtualUs = std::min(us, std::max(next, virtualUs + 1));
+        virtualUs_ = std::min(us, std::max(next, virtualUs_ + 1));
         runTicks();
     }
 }
 
+void Clock::setHook(std::function<void()> hook) {
+    hook_ = std::move(hook);
+    lastHookTick_ = currentTick();
+}
+
+DateTime Clock::dateTime() const {
+    const std::uint64_t us = startOfDayUs_ + nowUs();
+    const std::uint64_t dayUs = 86400ull * 1000000ull;
+    const int days = startDays_ + static_cast<int>(us / dayUs);
+    const std::uint64_t inDay = us % dayUs;
+    DateTime t{};
+    civilFromDays(days, t.year, t.month, t.day);
+    t.weekday = ((days % 7) + 11) % 7; // 1970-01-01 was a Thursday
+    t.hour = static_cast<int>(inDay / 3600000000ull);
+    t.minute = static_cast<int>(inDay / 60000000ull % 60);
+    t.second = static_cast<int>(inDay / 1000000ull % 60);
+    t.hundredths = static_cast<int>(inDay / 10000ull % 100);
+    return t;
+}
+
+// ================================================================ services
+
 void Machine::Impl::sleepUntil(std::uint64_t us) {
-    const std::uint64_t now = nowUs();
+    const std::uint64_t now = clock.nowUs();
     if (us <= now) return;
     // Even a wait for input alone ends within the hour.
     constexpr std::uint64_t kLongestMs = 3600000;
@@ -145,31 +170,32 @@ void Machine::Impl::sleepUntil(std::uint64_t us) {
 std::uint32_t ticks() {
     Machine::Impl& m = current();
     m.pump();
-    return m.currentTick();
+    return m.clock.currentTick();
 }
 
 std::uint64_t elapsedMs() {
     Machine::Impl& m = current();
     m.pump();
-    return m.nowUs() / 1000;
+    return m.clock.nowUs() / 1000;
 }
 
 void delayMs(unsigned ms) {
     Machine::Impl& m = current();
-    const std::uint64_t until = m.nowUs() + static_cast<std::uint64_t>(ms) * 1000;
-    if (m.virtualClock) {
+    const std::uint64_t until = m.clock.nowUs() + static_cast<std::uint64_t>(ms) * 1000;
+    if (m.clock.isVirtual()) {
         m.pump();
-        m.advanceTo(until);
+        m.clock.advanceTo(until);
         return;
     }
     for (;;) {
         m.pump();
-        const std::uint64_t now = m.nowUs();
+        const std::uint64_t now = m.clock.nowUs();
         if (now >= until) break;
         // Nothing can arrive for the program during a delay: the ticks in
         // between are slept through unless something needs them.
-        std::uint64_t wake =
-            m.mayOversleep() ? until : std::min(until, m.timeOfTick(m.currentTick() + 1));
+        std::uint64_t wake = m.mayOversleep()
+                                 ? until
+                                 : std::min(until, m.clock.timeOfTick(m.clock.currentTick() + 1));
         m.presentBeforeWait(wake);
         m.sleepUntil(wake);
     }
@@ -182,32 +208,20 @@ int dayNumber(int year, int month, int day) {
 void waitTicks(unsigned n) {
     Machine::Impl& m = current();
     m.pump();
-    const std::uint32_t target = m.currentTick() + n;
-    const std::uint64_t until = m.timeOfTick(target);
-    if (until > m.nowUs()) delayMs(static_cast<unsigned>((until - m.nowUs() + 999) / 1000));
+    const std::uint32_t target = m.clock.currentTick() + n;
+    const std::uint64_t until = m.clock.timeOfTick(target);
+    if (until > m.clock.nowUs())
+        delayMs(static_cast<unsigned>((until - m.clock.nowUs() + 999) / 1000));
 }
 
 DateTime now() {
     Machine::Impl& m = current();
     m.pump();
-    const std::uint64_t us = m.startOfDayUs + m.nowUs();
-    const std::uint64_t dayUs = 86400ull * 1000000ull;
-    const int days = m.startDays + static_cast<int>(us / dayUs);
-    const std::uint64_t inDay = us % dayUs;
-    DateTime t{};
-    civilFromDays(days, t.year, t.month, t.day);
-    t.weekday = ((days % 7) + 11) % 7; // 1970-01-01 was a Thursday
-    t.hour = static_cast<int>(inDay / 3600000000ull);
-    t.minute = static_cast<int>(inDay / 60000000ull % 60);
-    t.second = static_cast<int>(inDay / 1000000ull % 60);
-    t.hundredths = static_cast<int>(inDay / 10000ull % 100);
-    return t;
+    return m.clock.dateTime();
 }
 
 void setTickHook(std::function<void()> hook) {
-    Machine::Impl& m = current();
-    m.tickHook = std::move(hook);
-    m.lastHookTick = m.currentTick();
+    current().clock.setHook(std::move(hook));
 }
 
 void idle() {
@@ -219,12 +233,12 @@ void idleUntilTick(std::uint32_t tick) {
     m.pump();
     // A tick already reached, or one so far ahead it can only be a past
     // tick wrapped around, is the next tick.
-    const std::uint32_t ahead = tick - m.currentTick();
+    const std::uint32_t ahead = tick - m.clock.currentTick();
     if (ahead == 0 || ahead > 0x7FFFFFFFu) {
         m.idleWait();
         return;
     }
-    m.idleWait(m.timeOfTick(tick));
+    m.idleWait(m.clock.timeOfTick(tick));
 }
 
 void idleUntilInput() {

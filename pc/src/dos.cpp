@@ -14,7 +14,7 @@ void Machine::Impl::endTone() {
     toneHz = 0;
     if (!toneAudible) return;
     // Off when the program says so, but never before the minimum.
-    const std::uint64_t endUs = std::max(nowUs(), toneStartUs + toneMinimumUs);
+    const std::uint64_t endUs = std::max(clock.nowUs(), toneStartUs + toneMinimumUs);
     const std::uint64_t lengthUs = endUs - toneStartUs;
     soundEndUs = endUs;
     backend->toneEnd(lengthUs);
@@ -35,7 +35,7 @@ void speakerOn(unsigned hz) {
     }
     if (m.toneHz == hz) return;
     m.endTone();
-    const std::uint64_t now = m.nowUs();
+    const std::uint64_t now = m.clock.nowUs();
     m.toneHz = hz;
     // Behind the tones still to sound, unless that is too far behind.
     m.toneStartUs = std::max(now, m.soundEndUs);

@@ -33,12 +33,12 @@ bool keyWaiting() {
         return true;
     }
     // Polled again with nothing new: wait for input or the next tick.
-    if (!m.nested() && m.lastKeyPollEmpty && m.lastKeyPollTick == m.currentTick() &&
+    if (!m.nested() && m.lastKeyPollEmpty && m.lastKeyPollTick == m.clock.currentTick() &&
         m.lastKeyPollSerial == m.inputSerial)
         m.idleWait();
     const bool has = m.keyCount > 0;
     m.lastKeyPollEmpty = !has;
-    m.lastKeyPollTick = m.currentTick();
+    m.lastKeyPollTick = m.clock.currentTick();
     m.lastKeyPollSerial = m.inputSerial;
     return has;
 }
@@ -181,12 +181,12 @@ MouseState mouseState() {
     const MouseState& last = m.lastMousePoll;
     const bool same = s.x == last.x && s.y == last.y && s.buttons == last.buttons;
     if (!m.nested() && same && m.lastMousePollSerial == m.inputSerial &&
-        m.lastMousePollTick == m.currentTick()) {
+        m.lastMousePollTick == m.clock.currentTick()) {
         m.idleWait();
         s = read();
     }
     m.lastMousePoll = s;
-    m.lastMousePollTick = m.currentTick();
+    m.lastMousePollTick = m.clock.currentTick();
     m.lastMousePollSerial = m.inputSerial;
     return s;
 }

@@ -82,27 +82,37 @@ void Machine::setScriptEndThrows(bool throws) {
     impl_->scriptEndThrows = throws;
 }
 
-Machine::Impl::Impl(const Settings& s) : settings(s) {
+namespace {
+
+// The backend the settings ask for; why there is no window goes into them.
+std::unique_ptr<Backend> makeBackend(Settings& settings) {
     switch (settings.video) {
-    case VideoBackend::Sdl:
-        backend = makeSdlBackend(settings);
-        if (!backend) {
-            backend = makeNoneBackend();
+    case VideoBackend::Sdl: {
+        std::unique_ptr<Backend> window = makeSdlBackend(settings);
+        if (!window) {
             settings.noWindowReason = "this build has no window support";
-        } else if (!backend->hasDisplay()) {
-            settings.noWindowReason =
-                "the window system cannot be started (" + backend->error() + ")";
+            return makeNoneBackend();
         }
-        break;
+        if (!window->hasDisplay())
+            settings.noWindowReason =
+                "the window system cannot be started (" + window->error() + ")";
+        return window;
+    }
     case VideoBackend::Headless:
-        backend = makeHeadlessBackend();
-        break;
+        return makeHeadlessBackend();
     case VideoBackend::None:
-        backend = makeNoneBackend();
         break;
     }
+    return makeNoneBackend();
+}
+
+} // namespace
+
+// The clock starts once the backend is up: a window system's start is not
+// the program's time.
+Machine::Impl::Impl(const Settings& s)
+    : settings(s), backend(makeBackend(settings)), clock(settings) {
     framesWanted = settings.video == VideoBackend::Sdl;
-    startClock();
     if (settings.endOnSignals) installSignalHandlers();
 
     resetPalette();
@@ -115,7 +125,7 @@ Machine::Impl::Impl(const Settings& s) : settings(s) {
                          settings.soundLog.c_str(), std::strerror(errno));
     }
 
-    scriptActive = settings.hasScript || virtualClock;
+    scriptActive = settings.hasScript || clock.isVirtual();
     std::string text = settings.scriptText;
     std::string name = "script";
     if (!settings.scriptPath.empty()) {
@@ -226,18 +236,18 @@ void Machine::Impl::pump() {
     inPump = true;
     // Host events are fetched at most every 2 ms (and after every wait):
     // asking the window system costs system calls.
-    const std::uint64_t pollNow = nowUs();
-    if (virtualClock || lastPollUs == 0 || pollNow - lastPollUs >= 2000) {
+    const std::uint64_t pollNow = clock.nowUs();
+    if (clock.isVirtual() || lastPollUs == 0 || pollNow - lastPollUs >= 2000) {
         lastPollUs = pollNow;
         ++hostPolls;
         backend->poll(*this);
     }
-    runTicks();
+    clock.runTicks();
     if (framesWanted) {
-        const std::uint64_t now = nowUs();
+        const std::uint64_t now = clock.nowUs();
         if (now - lastPresentCheckUs >= 16000) presentIfChanged();
     }
-    printer.idle(nowUs());
+    printer.idle(clock.nowUs());
     inPump = false;
 }
 
@@ -246,18 +256,18 @@ void Machine::Impl::idleWait(std::uint64_t wantedUs) {
     pump();
     if (passTypedKeys()) return;
     if (scriptActive && scriptStep()) return;
-    const std::uint64_t now = nowUs();
-    std::uint64_t until = timeOfTick(currentTick() + 1);
+    const std::uint64_t now = clock.nowUs();
+    std::uint64_t until = clock.timeOfTick(clock.currentTick() + 1);
     // A script's steps come a tick apart, unless it waits.
     if (wantedUs > until && mayOversleep() && (!scriptActive || waiting)) {
         // The virtual clock jumps at most a second at a time, so that a
         // loop nobody feeds still sees time pass.
-        until = virtualClock ? std::min(wantedUs, now + 1000000) : wantedUs;
+        until = clock.isVirtual() ? std::min(wantedUs, now + 1000000) : wantedUs;
     }
     if (waiting) until = std::min(until, std::max(waitUntilUs, now));
-    if (virtualClock) {
+    if (clock.isVirtual()) {
         if (framesWanted) presentIfChanged();
-        advanceTo(std::max(until, now + 1));
+        clock.advanceTo(std::max(until, now + 1));
         return;
     }
     presentBeforeWait(until);
@@ -267,7 +277,7 @@ void Machine::Impl::idleWait(std::uint64_t wantedUs) {
     do {
         sleepUntil(until);
         pump();
-    } while (inputSerial == serial && !signalPending() && nowUs() < until);
+    } while (inputSerial == serial && !signalPending() && clock.nowUs() < until);
 }
 
 // Sleeping through ticks is safe only while nothing needs them: a key in
@@ -278,7 +288,7 @@ bool Machine::Impl::mayOversleep() const {
 
 bool Machine::Impl::scriptStep() {
     if (waiting) {
-        if (nowUs() < waitUntilUs) return false;
+        if (clock.nowUs() < waitUntilUs) return false;
         waiting = false;
     }
     if (keyCount > 0) return false; // what was delivered is not consumed yet
@@ -318,7 +328,7 @@ void Machine::Impl::deliver(const script::Step& step) {
         break;
     case script::Step::Wait:
         waiting = true;
-        waitUntilUs = nowUs() + static_cast<std::uint64_t>(step.ms) * 1000;
+        waitUntilUs = clock.nowUs() + static_cast<std::uint64_t>(step.ms) * 1000;
         break;
     case script::Step::Snap:
         if (!snapshot(step.file))

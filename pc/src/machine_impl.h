@@ -9,12 +9,12 @@
 
 #include "pc/pc.h"
 #include "pc/src/backend.h"
+#include "pc/src/clock.h"
 #include "pc/src/printer.h"
 #include "pc/src/script.h"
 #include "pc/testing.h"
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -29,25 +29,9 @@ struct Machine::Impl final : HostInput {
     bool scriptEndThrows = false;
     bool shutDownDone = false;
 
-    // ---- clock
-    bool virtualClock = true;
-    std::uint64_t virtualUs = 0; // elapsed virtual time
-    std::chrono::steady_clock::time_point realStart;
-    std::uint64_t startOfDayUs = 0; // time of day at start, from local midnight
-    int startDays = 0;              // civil day number of the start date
-    std::uint32_t lastHookTick = 0;
-    std::function<void()> tickHook;
-    bool inHook = false;
+    Clock clock;
     bool inPump = false;
-
-    void startClock();
-    std::uint64_t nowUs() const;
-    std::uint32_t tickAt(std::uint64_t us) const;
-    std::uint64_t timeOfTick(std::uint32_t tick) const; // first instant of that tick
-    std::uint32_t currentTick() const { return tickAt(nowUs()); }
-    void advanceTo(std::uint64_t us); // virtual clock only
-    void runTicks();
-    bool nested() const { return inPump || inHook; }
+    bool nested() const { return inPump || clock.inHook(); }
 
     // ---- video
     int mode = kTextMode;

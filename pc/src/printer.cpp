@@ -312,7 +312,7 @@ bool printerPut(std::uint8_t byte) {
     // it was (starting a piped command sets it while searching PATH).
     const int callerErrno = errno;
     for (;;) {
-        const Printer::Outcome o = m.printer.put(byte, m.nowUs());
+        const Printer::Outcome o = m.printer.put(byte, m.clock.nowUs());
         if (o.code == 0) {
             errno = callerErrno;
             return true;

@@ -102,7 +102,7 @@ bool Machine::Impl::pictureStateChanged() const {
 void Machine::Impl::presentBeforeWait(std::uint64_t& until) {
     constexpr std::uint64_t kFrameUs = 16000;
     if (!framesWanted) return;
-    if (!framePresented || nowUs() - lastPresentUs >= kFrameUs) {
+    if (!framePresented || clock.nowUs() - lastPresentUs >= kFrameUs) {
         presentIfChanged();
     } else if (pagesTouched || pictureStateChanged()) {
         until = std::min(until, lastPresentUs + kFrameUs);
@@ -110,7 +110,7 @@ void Machine::Impl::presentBeforeWait(std::uint64_t& until) {
 }
 
 void Machine::Impl::presentIfChanged() {
-    const std::uint64_t now = nowUs();
+    const std::uint64_t now = clock.nowUs();
     lastPresentCheckUs = now;
     if (!pictureOpen || width == 0) return;
     const std::vector<std::uint8_t>& shown = pages[visible];
