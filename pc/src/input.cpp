@@ -1,87 +1,9 @@
-// The BIOS keyboard buffer and the mouse driver.
+// The mouse driver.
 #include "pc/src/machine_impl.h"
 
 #include <algorithm>
 
 namespace pc {
-
-// ================================================================ keyboard
-
-bool Machine::Impl::pushKey(std::uint16_t code) {
-    if (keyCount >= 15) return false; // the BIOS buffer holds 15 keys
-    keyBuffer[(keyHead + keyCount) % keyBuffer.size()] = code;
-    ++keyCount;
-    return true;
-}
-
-std::uint16_t Machine::Impl::popKey() {
-    if (keyCount == 0) return 0;
-    const std::uint16_t code = keyBuffer[keyHead];
-    keyHead = (keyHead + 1) % static_cast<int>(keyBuffer.size());
-    --keyCount;
-    return code;
-}
-
-bool keyWaiting() {
-    Machine::Impl& m = current();
-    m.pump();
-    // The program's own question lets a typed key in; the tick hook's does
-    // not (it reads ahead of the program's work).
-    if (!m.nested()) m.passTypedKeys();
-    if (m.keyCount > 0) {
-        m.lastKeyPollEmpty = false;
-        return true;
-    }
-    // Polled again with nothing new: wait for input or the next tick.
-    if (!m.nested() && m.lastKeyPollEmpty && m.lastKeyPollTick == m.clock.currentTick() &&
-        m.lastKeyPollSerial == m.inputSerial)
-        m.idleWait();
-    const bool has = m.keyCount > 0;
-    m.lastKeyPollEmpty = !has;
-    m.lastKeyPollTick = m.clock.currentTick();
-    m.lastKeyPollSerial = m.inputSerial;
-    return has;
-}
-
-std::uint16_t peekKey() {
-    Machine::Impl& m = current();
-    m.pump();
-    if (!m.nested()) m.passTypedKeys();
-    return m.keyCount > 0 ? m.keyBuffer[m.keyHead] : 0;
-}
-
-std::uint16_t readKey() {
-    Machine::Impl& m = current();
-    m.pump();
-    while (m.keyCount == 0) {
-        if (m.nested()) return 0; // a hook cannot wait for a key
-        m.idleWait();
-    }
-    m.lastKeyPollEmpty = false;
-    return m.popKey();
-}
-
-std::uint8_t shiftState() {
-    Machine::Impl& m = current();
-    m.pump();
-    return static_cast<std::uint8_t>(m.hostShift | m.scriptShift);
-}
-
-void flushKeys() {
-    Machine::Impl& m = current();
-    m.pump();
-    m.keyCount = 0;
-    m.typedCount = 0; // what was typed ahead is in the buffer as far as the program knows
-}
-
-void setTypematic(int, int) {}
-
-bool stuffKey(std::uint16_t code) {
-    Machine::Impl& m = current();
-    const bool ok = m.pushKey(code);
-    ++m.inputSerial;
-    return ok;
-}
 
 // ================================================================ mouse
 

@@ -254,7 +254,7 @@ void Machine::Impl::pump() {
 void Machine::Impl::idleWait(std::uint64_t wantedUs) {
     if (nested()) return;
     pump();
-    if (passTypedKeys()) return;
+    if (keyboard.passTyped()) return;
     if (scriptActive && scriptStep()) return;
     const std::uint64_t now = clock.nowUs();
     std::uint64_t until = clock.timeOfTick(clock.currentTick() + 1);
@@ -283,7 +283,7 @@ void Machine::Impl::idleWait(std::uint64_t wantedUs) {
 // Sleeping through ticks is safe only while nothing needs them: a key in
 // the buffer is taken by the tick hook, and a print job has its time-outs.
 bool Machine::Impl::mayOversleep() const {
-    return keyCount == 0 && typedCount == 0 && !printer.busy();
+    return keyboard.empty() && !keyboard.typedAhead() && !printer.busy();
 }
 
 bool Machine::Impl::scriptStep() {
@@ -291,7 +291,7 @@ bool Machine::Impl::scriptStep() {
         if (clock.nowUs() < waitUntilUs) return false;
         waiting = false;
     }
-    if (keyCount > 0) return false; // what was delivered is not consumed yet
+    if (!keyboard.empty()) return false; // what was delivered is not consumed yet
     // A mouse event has no buffer: the program has taken it in when it next
     // waits for input with nothing new, and that wait lets time pass. Sooner,
     // a click could end a tracking loop's press or land while the program is
@@ -315,12 +315,12 @@ bool Machine::Impl::scriptStep() {
 void Machine::Impl::deliver(const script::Step& step) {
     switch (step.kind) {
     case script::Step::Key:
-        scriptShift = step.modifiers;
-        pushKey(step.code);
+        keyboard.setScriptShift(step.modifiers);
+        keyboard.push(step.code);
         ++inputSerial;
         break;
     case script::Step::Mouse:
-        scriptShift = 0;
+        keyboard.setScriptShift(0);
         moveMouse(step.x, step.y);
         setButtons(step.buttons);
         ++inputSerial;
@@ -353,23 +353,8 @@ void Machine::Impl::scriptEnded() {
 // ================================================================ HostInput
 
 void Machine::Impl::key(std::uint16_t code) {
-    // As full as the BIOS buffer would be: a key more is lost, as there.
-    if (typedCount < 15) {
-        typedAhead[(typedHead + typedCount) % typedAhead.size()] = {code, hostPolls};
-        ++typedCount;
-    }
+    keyboard.typed(code, hostPolls);
     ++inputSerial;
-}
-
-bool Machine::Impl::passTypedKeys() {
-    if (typedCount == 0 || keyCount > 0) return false;
-    const std::uint64_t batch = typedAhead[typedHead].batch;
-    while (typedCount > 0 && typedAhead[typedHead].batch == batch) {
-        pushKey(typedAhead[typedHead].code);
-        typedHead = (typedHead + 1) % static_cast<int>(typedAhead.size());
-        --typedCount;
-    }
-    return true;
 }
 
 void Machine::Impl::mouseMoved(int x, int y) {
@@ -384,7 +369,7 @@ void Machine::Impl::mouseButton(int buttonBit, bool down, int x, int y) {
 }
 
 void Machine::Impl::modifiers(std::uint8_t shiftState) {
-    hostShift = shiftState;
+    keyboard.setHostShift(shiftState);
 }
 
 void Machine::Impl::closeRequested() {

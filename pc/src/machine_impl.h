@@ -10,6 +10,7 @@
 #include "pc/pc.h"
 #include "pc/src/backend.h"
 #include "pc/src/clock.h"
+#include "pc/src/keyboard.h"
 #include "pc/src/printer.h"
 #include "pc/src/script.h"
 #include "pc/testing.h"
@@ -71,29 +72,8 @@ struct Machine::Impl final : HostInput {
     int pointerRowsTop = 0, pointerRowsBottom = 0; // where the presented pointer lies
     std::uint32_t rgbOf(int index) const;
 
-    // ---- keyboard
-    std::array<std::uint16_t, 16> keyBuffer{};
-    int keyHead = 0, keyCount = 0;
-    std::uint8_t hostShift = 0, scriptShift = 0;
-    bool lastKeyPollEmpty = false;
-    std::uint32_t lastKeyPollTick = 0;
-    std::uint64_t lastKeyPollSerial = 0;
+    Keyboard keyboard;
     std::uint64_t inputSerial = 0; // counts every input that arrives
-    bool pushKey(std::uint16_t code);
-    std::uint16_t popKey();
-    // Keys typed in the window wait here and enter the BIOS buffer when it
-    // is empty and the program itself asks for input or waits for it (keys
-    // that arrived together, together), not when a tick hook asks. Read by
-    // a hook as they come, they would overtake the work the key before
-    // started (a button's flash, its command): an uneven pace.
-    struct TypedKey {
-        std::uint16_t code;
-        std::uint64_t batch; // the host poll it came with
-    };
-    std::array<TypedKey, 16> typedAhead{};
-    int typedHead = 0, typedCount = 0;
-    std::uint64_t hostPolls = 0;
-    bool passTypedKeys(); // true when it moved some
 
     // ---- mouse
     bool mousePresent = false;
@@ -169,6 +149,7 @@ struct Machine::Impl final : HostInput {
     void idleWait(std::uint64_t wantedUs = 0);
     bool mayOversleep() const;
     void sleepUntil(std::uint64_t us); // real clock: block on the backend
+    std::uint64_t hostPolls = 0;       // times the backend was polled
     std::uint64_t hostWaits = 0;
 
     // HostInput
