@@ -116,7 +116,6 @@ Machine::Impl::Impl(const Settings& s)
     if (settings.endOnSignals) installSignalHandlers();
 
     resetPalette();
-    mousePresent = false;
 
     if (!settings.soundLog.empty()) {
         soundLog = std::fopen(settings.soundLog.c_str(), "w");
@@ -321,10 +320,10 @@ void Machine::Impl::deliver(const script::Step& step) {
         break;
     case script::Step::Mouse:
         keyboard.setScriptShift(0);
-        moveMouse(step.x, step.y);
-        setButtons(step.buttons);
+        mouse.move(step.x, step.y);
+        mouse.setButtons(step.buttons);
         ++inputSerial;
-        mouseUnseen = mousePresent;
+        mouseUnseen = mouse.present();
         break;
     case script::Step::Wait:
         waiting = true;
@@ -358,13 +357,13 @@ void Machine::Impl::key(std::uint16_t code) {
 }
 
 void Machine::Impl::mouseMoved(int x, int y) {
-    moveMouse(x, y);
+    mouse.move(x, y);
     ++inputSerial;
 }
 
 void Machine::Impl::mouseButton(int buttonBit, bool down, int x, int y) {
-    moveMouse(x, y);
-    setButtons(down ? (mouseButtons | buttonBit) : (mouseButtons & ~buttonBit));
+    mouse.move(x, y);
+    mouse.setButtons(down ? (mouse.buttons() | buttonBit) : (mouse.buttons() & ~buttonBit));
     ++inputSerial;
 }
 

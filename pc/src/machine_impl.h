@@ -11,6 +11,7 @@
 #include "pc/src/backend.h"
 #include "pc/src/clock.h"
 #include "pc/src/keyboard.h"
+#include "pc/src/mouse.h"
 #include "pc/src/printer.h"
 #include "pc/src/script.h"
 #include "pc/testing.h"
@@ -47,7 +48,7 @@ struct Machine::Impl final : HostInput {
     std::vector<std::uint8_t> presentedPage;
     std::vector<std::uint32_t> frame;
     unsigned presentedPalette = ~0u;
-    unsigned pointerVersion = 0, presentedPointer = ~0u; // counts changes of the shown pointer
+    unsigned presentedPointer = ~0u; // the mouse's pointer version presented
     int presentedVisible = -1;
     std::uint64_t lastPresentCheckUs = 0;
     std::uint64_t lastPresentUs = 0; // when a frame last went to the window
@@ -75,26 +76,10 @@ struct Machine::Impl final : HostInput {
     Keyboard keyboard;
     std::uint64_t inputSerial = 0; // counts every input that arrives
 
-    // ---- mouse
-    bool mousePresent = false;
-    int mouseCounter = -1;
-    bool pointerShown() const { return mousePresent && mouseCounter == 0; }
-    int mouseX = 320, mouseY = 240, mouseButtons = 0;
-    int rangeMinX = 0, rangeMaxX = 639, rangeMinY = 0, rangeMaxY = 479;
-    int hotX = 0, hotY = 0;
-    std::array<std::uint16_t, 16> screenMask{}, cursorMask{};
-    int ratioX = 8, ratioY = 16;
-    std::uint16_t handlerMask = 0;
-    MouseHandler mouseHandler;
-    bool inHandler = false;
+    Mouse mouse;
     // A script's mouse event not yet followed by a wait for input (see
     // scriptStep).
     bool mouseUnseen = false;
-    MouseState lastMousePoll;
-    std::uint32_t lastMousePollTick = 0;
-    std::uint64_t lastMousePollSerial = ~0ull;
-    void moveMouse(int x, int y, bool report = true);
-    void setButtons(int buttons);
 
     // ---- speaker
     unsigned toneHz = 0;             // the tone the program has on, 0 none

@@ -41,7 +41,7 @@ void hostMouseMove(int x, int y) {
 
 void hostMouseButton(int buttonBit, bool down) {
     Machine::Impl& m = current();
-    m.mouseButton(buttonBit, down, m.mouseX, m.mouseY);
+    m.mouseButton(buttonBit, down, m.mouse.x(), m.mouse.y());
 }
 
 void hostClose() {

@@ -71,20 +71,20 @@ void Machine::Impl::buildFrame(std::vector<std::uint32_t>& out, bool withPointer
         std::memcpy(dst + i, &two, sizeof two);
     }
     if (i < end) dst[i] = lut[src[i] & 15];
-    if (!withPointer || !pointerShown()) return;
+    if (!withPointer || !mouse.pointerShown()) return;
     // The driver's pointer: screen mask AND, cursor mask XOR, on the colour
     // index of the picture below it.
     for (int row = 0; row < 16; ++row) {
-        const int y = mouseY - hotY + row;
+        const int y = mouse.y() - mouse.hotY() + row;
         if (y < firstRow || y >= firstRow + rowCount) continue;
         for (int col = 0; col < 16; ++col) {
-            const int x = mouseX - hotX + col;
+            const int x = mouse.x() - mouse.hotX() + col;
             if (x < 0 || x >= width) continue;
             const std::uint16_t bit = static_cast<std::uint16_t>(0x8000u >> col);
             const std::size_t at = static_cast<std::size_t>(y) * width + x;
             int index = shown[at] & 15;
-            if (!(screenMask[row] & bit)) index = 0;
-            if (cursorMask[row] & bit) index ^= 15;
+            if (!(mouse.screenMask()[row] & bit)) index = 0;
+            if (mouse.cursorMask()[row] & bit) index ^= 15;
             out[at] = lut[index];
         }
     }
@@ -95,7 +95,7 @@ void Machine::Impl::buildFrame(bool withPointer) {
 }
 
 bool Machine::Impl::pictureStateChanged() const {
-    return presentedPalette != paletteVersion || presentedPointer != pointerVersion ||
+    return presentedPalette != paletteVersion || presentedPointer != mouse.version() ||
            presentedVisible != visible || presentedPage.size() != pages[visible].size();
 }
 
@@ -136,9 +136,10 @@ void Machine::Impl::presentIfChanged() {
         while (last > first &&
                std::memcmp(a + (last - 1) * rowBytes, b + (last - 1) * rowBytes, rowBytes) == 0)
             --last;
-        if (presentedPointer != pointerVersion) {
-            const int top = pointerShown() ? std::max(0, mouseY - hotY) : height;
-            const int bottom = pointerShown() ? std::min(height, mouseY - hotY + 16) : 0;
+        if (presentedPointer != mouse.version()) {
+            const int top = mouse.pointerShown() ? std::max(0, mouse.y() - mouse.hotY()) : height;
+            const int bottom =
+                mouse.pointerShown() ? std::min(height, mouse.y() - mouse.hotY() + 16) : 0;
             const int from = std::min(top, pointerRowsTop);
             const int to = std::max(bottom, pointerRowsBottom);
             if (from < to) {
@@ -152,7 +153,7 @@ void Machine::Impl::presentIfChanged() {
             }
         }
         if (first >= last) {
-            presentedPointer = pointerVersion;
+            presentedPointer = mouse.version();
             return;
         }
     }
@@ -163,10 +164,10 @@ void Machine::Impl::presentIfChanged() {
         std::memcpy(presentedPage.data() + first * rowBytes, shown.data() + first * rowBytes,
                     (last - first) * rowBytes);
     presentedPalette = paletteVersion;
-    presentedPointer = pointerVersion;
+    presentedPointer = mouse.version();
     presentedVisible = visible;
-    pointerRowsTop = pointerShown() ? std::max(0, mouseY - hotY) : height;
-    pointerRowsBottom = pointerShown() ? std::min(height, mouseY - hotY + 16) : 0;
+    pointerRowsTop = mouse.pointerShown() ? std::max(0, mouse.y() - mouse.hotY()) : height;
+    pointerRowsBottom = mouse.pointerShown() ? std::min(height, mouse.y() - mouse.hotY() + 16) : 0;
     buildFrame(frame, true, first, last - first);
     backend->present(frame.data(), first, last - first);
     if (!framePresented && !settings.firstFrameLog.empty()) {
@@ -230,11 +231,7 @@ void setVideoMode(int mode) {
     m.visible = 0;
     m.resetPalette();
     m.presentedPage.clear();
-    m.rangeMinX = 0;
-    m.rangeMaxX = 639;
-    m.rangeMinY = 0;
-    m.rangeMaxY = h - 1;
-    m.moveMouse(m.mouseX, m.mouseY, false);
+    m.mouse.fitScreen(640, h);
     // Nothing is presented yet: the first frame is the program's first
     // picture, at its first wait, not the blank page.
 }
