@@ -196,7 +196,7 @@ void delayMs(unsigned ms) {
         std::uint64_t wake = m.mayOversleep()
                                  ? until
                                  : std::min(until, m.clock.timeOfTick(m.clock.currentTick() + 1));
-        m.presentBeforeWait(wake);
+        m.video.presentBeforeWait(wake);
         m.sleepUntil(wake);
     }
 }

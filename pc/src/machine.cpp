@@ -112,10 +112,7 @@ std::unique_ptr<Backend> makeBackend(Settings& settings) {
 // the program's time.
 Machine::Impl::Impl(const Settings& s)
     : settings(s), backend(makeBackend(settings)), clock(settings) {
-    framesWanted = settings.video == VideoBackend::Sdl;
     if (settings.endOnSignals) installSignalHandlers();
-
-    resetPalette();
 
     if (!settings.soundLog.empty()) {
         soundLog = std::fopen(settings.soundLog.c_str(), "w");
@@ -156,8 +153,7 @@ void Machine::Impl::shutDown() {
     endTone();
     if (printer.endJob().code != 0)
         std::fprintf(stderr, "%s: the last print job failed\n", settings.title.c_str());
-    if (pictureOpen) backend->closePicture();
-    pictureOpen = false;
+    video.closePicture();
     if (soundLog) std::fclose(soundLog);
     soundLog = nullptr;
 }
@@ -242,10 +238,7 @@ void Machine::Impl::pump() {
         backend->poll(*this);
     }
     clock.runTicks();
-    if (framesWanted) {
-        const std::uint64_t now = clock.nowUs();
-        if (now - lastPresentCheckUs >= 16000) presentIfChanged();
-    }
+    video.presentIfDue();
     printer.idle(clock.nowUs());
     inPump = false;
 }
@@ -265,11 +258,11 @@ void Machine::Impl::idleWait(std::uint64_t wantedUs) {
     }
     if (waiting) until = std::min(until, std::max(waitUntilUs, now));
     if (clock.isVirtual()) {
-        if (framesWanted) presentIfChanged();
+        if (video.framesWanted()) video.presentIfChanged();
         clock.advanceTo(std::max(until, now + 1));
         return;
     }
-    presentBeforeWait(until);
+    video.presentBeforeWait(until);
     // A long sleep ends with the first input; what else wakes the backend
     // (its own timers, an exposure) is handled and slept on.
     const std::uint64_t serial = inputSerial;
@@ -330,7 +323,7 @@ void Machine::Impl::deliver(const script::Step& step) {
         waitUntilUs = clock.nowUs() + static_cast<std::uint64_t>(step.ms) * 1000;
         break;
     case script::Step::Snap:
-        if (!snapshot(step.file))
+        if (!video.snapshot(step.file))
             std::fprintf(stderr, "%s: script line %d: cannot write %s\n", settings.title.c_str(),
                          step.line, step.file.c_str());
         break;

@@ -14,6 +14,7 @@
 #include "pc/src/mouse.h"
 #include "pc/src/printer.h"
 #include "pc/src/script.h"
+#include "pc/src/video.h"
 #include "pc/testing.h"
 
 #include <array>
@@ -35,48 +36,13 @@ struct Machine::Impl final : HostInput {
     bool inPump = false;
     bool nested() const { return inPump || clock.inHook(); }
 
-    // ---- video
-    int mode = kTextMode;
-    int width = 0, height = 0;
-    std::array<std::vector<std::uint8_t>, kPages> pages;
-    int visible = 0;
-    std::array<std::array<std::uint8_t, 3>, 16> dac{};
-    std::array<std::uint8_t, 16> ega{};
-    unsigned paletteVersion = 0;
-    // presentation
-    bool pictureOpen = false;
-    std::vector<std::uint8_t> presentedPage;
-    std::vector<std::uint32_t> frame;
-    unsigned presentedPalette = ~0u;
-    unsigned presentedPointer = ~0u; // the mouse's pointer version presented
-    int presentedVisible = -1;
-    std::uint64_t lastPresentCheckUs = 0;
-    std::uint64_t lastPresentUs = 0; // when a frame last went to the window
-    std::uint64_t lastFullCompareUs = 0;
-    bool pagesTouched = true; // page() was called since the last comparison
-    std::uint64_t lastPollUs = 0;
-    bool framesWanted = false;
-    bool framePresented = false;
-
-    void resetPalette();
-    void presentIfChanged();
-    bool pictureStateChanged() const;
-    // Before a wait of the real clock: presents what changed, at most about
-    // 60 times a second; a change that must wait its turn shortens the wait
-    // (until) to that turn.
-    void presentBeforeWait(std::uint64_t& until);
-    // Converts rows [firstRow, firstRow + rowCount) of the shown page into out
-    // (mode size), the pointer over them when withPointer.
-    void buildFrame(std::vector<std::uint32_t>& out, bool withPointer, int firstRow,
-                    int rowCount) const;
-    void buildFrame(bool withPointer);             // the whole of frame
-    int pointerRowsTop = 0, pointerRowsBottom = 0; // where the presented pointer lies
-    std::uint32_t rgbOf(int index) const;
+    Mouse mouse;
+    Video video{settings, *backend, clock, mouse};
+    std::uint64_t lastPollUs = 0; // when the backend was last polled
 
     Keyboard keyboard;
     std::uint64_t inputSerial = 0; // counts every input that arrives
 
-    Mouse mouse;
     // A script's mouse event not yet followed by a wait for input (see
     // scriptStep).
     bool mouseUnseen = false;
@@ -101,8 +67,6 @@ struct Machine::Impl final : HostInput {
 
     // ---- window
     bool closeFlag = false;
-    bool noWindowSaid = false;
-    void sayWhyNoWindow(); // once, when no window could be opened
 
     // ---- ending on signals
     std::function<void()> terminationHook;

@@ -131,7 +131,7 @@ void Mouse::polled(const MouseState& s, std::uint32_t tick, std::uint64_t inputS
 
 bool mouseReset(int* buttons) {
     Machine::Impl& m = current();
-    if (!m.mouse.reset(m.settings.mouse, m.width, m.height)) return false;
+    if (!m.mouse.reset(m.settings.mouse, m.video.width(), m.video.height())) return false;
     if (buttons) *buttons = 3;
     return true;
 }

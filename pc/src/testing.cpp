@@ -65,13 +65,11 @@ std::vector<Tone> tones() {
 namespace pc::testing {
 
 const std::uint32_t* prepareFrame() {
-    Machine::Impl& m = current();
-    m.buildFrame(true);
-    return m.frame.data();
+    return current().video.prepareFrame();
 }
 
 void presentNow() {
-    current().presentIfChanged();
+    current().video.presentIfChanged();
 }
 
 } // namespace pc::testing

@@ -1,5 +1,7 @@
 // Video: the two pages, the palette registers, and presenting the shown page
 // to the backend when it changed.
+#include "pc/src/video.h"
+
 #include "pc/src/machine_impl.h"
 
 #include "pc/png.h"
@@ -36,24 +38,116 @@ std::uint32_t dacRgb(const std::array<std::uint8_t, 3>& c) {
 
 } // namespace
 
-void Machine::Impl::resetPalette() {
-    for (int i = 0; i < 16; ++i) {
-        dac[i] = {kDefaultDac[i][0], kDefaultDac[i][1], kDefaultDac[i][2]};
-        ega[i] = kDefaultEga[i];
+// ================================================================ the adapter
+
+Video::Video(const Settings& settings, Backend& backend, const Clock& clock, const Mouse& mouse)
+    : settings_(settings), backend_(backend), clock_(clock), mouse_(mouse),
+      framesWanted_(settings.video == VideoBackend::Sdl) {
+    resetPalette();
+}
+
+bool Video::modeAvailable(int mode, int pages) {
+    if (mode == kTextMode) return pages <= 1;
+    if (mode != kVgaMode && mode != kEgaMode) return false;
+    if (!backend_.hasDisplay()) sayWhyNoWindow();
+    return pages <= kPages && backend_.hasDisplay();
+}
+
+bool Video::setMode(int mode) {
+    if (mode == kTextMode) {
+        closePicture();
+        mode_ = kTextMode;
+        width_ = height_ = 0;
+        for (auto& p : pages_)
+            p.clear();
+        return false;
     }
-    ++paletteVersion;
+    if (mode != kVgaMode && mode != kEgaMode) return false;
+    const int h = mode == kVgaMode ? 480 : 350;
+    if (!backend_.openPicture(640, h)) {
+        if (!backend_.hasDisplay() && !settings_.noWindowReason.empty())
+            sayWhyNoWindow();
+        else
+            std::fprintf(stderr, "%s: cannot open a display: %s\n", settings_.title.c_str(),
+                         backend_.error().c_str());
+        std::exit(1);
+    }
+    pictureOpen_ = true;
+    mode_ = mode;
+    width_ = 640;
+    height_ = h;
+    for (auto& p : pages_)
+        p.assign(static_cast<std::size_t>(640) * h, 0);
+    visible_ = 0;
+    resetPalette();
+    presentedPage_.clear();
+    // Nothing is presented yet: the first frame is the program's first
+    // picture, at its first wait, not the blank page.
+    return true;
 }
 
-std::uint32_t Machine::Impl::rgbOf(int index) const {
+void Video::closePicture() {
+    if (pictureOpen_) backend_.closePicture();
+    pictureOpen_ = false;
+}
+
+std::uint8_t* Video::page(int p) {
+    if (p < 0 || p >= kPages || pages_[p].empty()) return nullptr;
+    pagesTouched_ = true;
+    return pages_[p].data();
+}
+
+void Video::setVisiblePage(int p) {
+    if (p >= 0 && p < kPages) visible_ = p;
+}
+
+void Video::setDac(int index, int red, int green, int blue) {
+    if (index < 0 || index > 15) return;
+    dac_[index] = {static_cast<std::uint8_t>(red & 63), static_cast<std::uint8_t>(green & 63),
+                   static_cast<std::uint8_t>(blue & 63)};
+    ++paletteVersion_;
+}
+
+void Video::setPaletteRegister(int index, int egaValue) {
+    if (index < 0 || index > 15) return;
+    ega_[index] = static_cast<std::uint8_t>(egaValue & 63);
+    ++paletteVersion_;
+}
+
+bool Video::snapshot(const std::string& path) const {
+    if (width_ == 0) return false;
+    std::vector<std::uint32_t> picture;
+    buildFrame(picture, false, 0, height_);
+    return writePng(path, picture.data(), width_, height_);
+}
+
+void Video::presentIfDue() {
+    if (framesWanted_ && clock_.nowUs() - lastPresentCheckUs_ >= 16000) presentIfChanged();
+}
+
+const std::uint32_t* Video::prepareFrame() {
+    buildFrame(frame_, true, 0, height_);
+    return frame_.data();
+}
+
+void Video::resetPalette() {
+    for (int i = 0; i < 16; ++i) {
+        dac_[i] = {kDefaultDac[i][0], kDefaultDac[i][1], kDefaultDac[i][2]};
+        ega_[i] = kDefaultEga[i];
+    }
+    ++paletteVersion_;
+}
+
+std::uint32_t Video::rgbOf(int index) const {
     index &= 15;
-    if (mode == kEgaMode) return egaRgb(ega[index]);
-    return dacRgb(dac[index]);
+    if (mode_ == kEgaMode) return egaRgb(ega_[index]);
+    return dacRgb(dac_[index]);
 }
 
-void Machine::Impl::buildFrame(std::vector<std::uint32_t>& out, bool withPointer, int firstRow,
-                               int rowCount) const {
-    const std::vector<std::uint8_t>& shown = pages[visible];
-    out.resize(static_cast<std::size_t>(width) * height);
+void Video::buildFrame(std::vector<std::uint32_t>& out, bool withPointer, int firstRow,
+                       int rowCount) const {
+    const std::vector<std::uint8_t>& shown = pages_[visible_];
+    out.resize(static_cast<std::size_t>(width_) * height_);
     std::array<std::uint32_t, 16> lut;
     for (int i = 0; i < 16; ++i)
         lut[i] = rgbOf(i);
@@ -61,8 +155,8 @@ void Machine::Impl::buildFrame(std::vector<std::uint32_t>& out, bool withPointer
     std::array<std::uint64_t, 256> pairs;
     for (int i = 0; i < 256; ++i)
         pairs[i] = lut[i & 15] | static_cast<std::uint64_t>(lut[i >> 4]) << 32;
-    const std::size_t begin = static_cast<std::size_t>(firstRow) * width;
-    const std::size_t end = begin + static_cast<std::size_t>(rowCount) * width;
+    const std::size_t begin = static_cast<std::size_t>(firstRow) * width_;
+    const std::size_t end = begin + static_cast<std::size_t>(rowCount) * width_;
     const std::uint8_t* src = shown.data();
     std::uint32_t* dst = out.data();
     std::size_t i = begin;
@@ -71,77 +165,74 @@ void Machine::Impl::buildFrame(std::vector<std::uint32_t>& out, bool withPointer
         std::memcpy(dst + i, &two, sizeof two);
     }
     if (i < end) dst[i] = lut[src[i] & 15];
-    if (!withPointer || !mouse.pointerShown()) return;
+    if (!withPointer || !mouse_.pointerShown()) return;
     // The driver's pointer: screen mask AND, cursor mask XOR, on the colour
     // index of the picture below it.
     for (int row = 0; row < 16; ++row) {
-        const int y = mouse.y() - mouse.hotY() + row;
+        const int y = mouse_.y() - mouse_.hotY() + row;
         if (y < firstRow || y >= firstRow + rowCount) continue;
         for (int col = 0; col < 16; ++col) {
-            const int x = mouse.x() - mouse.hotX() + col;
-            if (x < 0 || x >= width) continue;
+            const int x = mouse_.x() - mouse_.hotX() + col;
+            if (x < 0 || x >= width_) continue;
             const std::uint16_t bit = static_cast<std::uint16_t>(0x8000u >> col);
-            const std::size_t at = static_cast<std::size_t>(y) * width + x;
+            const std::size_t at = static_cast<std::size_t>(y) * width_ + x;
             int index = shown[at] & 15;
-            if (!(mouse.screenMask()[row] & bit)) index = 0;
-            if (mouse.cursorMask()[row] & bit) index ^= 15;
+            if (!(mouse_.screenMask()[row] & bit)) index = 0;
+            if (mouse_.cursorMask()[row] & bit) index ^= 15;
             out[at] = lut[index];
         }
     }
 }
 
-void Machine::Impl::buildFrame(bool withPointer) {
-    buildFrame(frame, withPointer, 0, height);
+bool Video::pictureStateChanged() const {
+    return presentedPalette_ != paletteVersion_ || presentedPointer_ != mouse_.version() ||
+           presentedVisible_ != visible_ || presentedPage_.size() != pages_[visible_].size();
 }
 
-bool Machine::Impl::pictureStateChanged() const {
-    return presentedPalette != paletteVersion || presentedPointer != mouse.version() ||
-           presentedVisible != visible || presentedPage.size() != pages[visible].size();
-}
-
-void Machine::Impl::presentBeforeWait(std::uint64_t& until) {
+void Video::presentBeforeWait(std::uint64_t& until) {
     constexpr std::uint64_t kFrameUs = 16000;
-    if (!framesWanted) return;
-    if (!framePresented || clock.nowUs() - lastPresentUs >= kFrameUs) {
+    if (!framesWanted_) return;
+    if (!framePresented_ || clock_.nowUs() - lastPresentUs_ >= kFrameUs) {
         presentIfChanged();
-    } else if (pagesTouched || pictureStateChanged()) {
-        until = std::min(until, lastPresentUs + kFrameUs);
+    } else if (pagesTouched_ || pictureStateChanged()) {
+        until = std::min(until, lastPresentUs_ + kFrameUs);
     }
 }
 
-void Machine::Impl::presentIfChanged() {
-    const std::uint64_t now = clock.nowUs();
-    lastPresentCheckUs = now;
-    if (!pictureOpen || width == 0) return;
-    const std::vector<std::uint8_t>& shown = pages[visible];
+void Video::presentIfChanged() {
+    const std::uint64_t now = clock_.nowUs();
+    lastPresentCheckUs_ = now;
+    if (!pictureOpen_ || width_ == 0) return;
+    const std::vector<std::uint8_t>& shown = pages_[visible_];
     const bool stateChanged = pictureStateChanged();
     // Pages change only through pointers from page(); without such a call
     // the comparison is skipped, except once a second for a writer that kept
     // its pointer.
-    if (!stateChanged && !pagesTouched && now - lastFullCompareUs < 1000000) return;
-    pagesTouched = false;
-    lastFullCompareUs = now;
+    if (!stateChanged && !pagesTouched_ && now - lastFullCompareUs_ < 1000000) return;
+    pagesTouched_ = false;
+    lastFullCompareUs_ = now;
     // The rows that differ: the page's, and where the pointer was and is.
-    const std::size_t rowBytes = static_cast<std::size_t>(width);
-    int first = 0, last = height; // [first, last)
+    const std::size_t rowBytes = static_cast<std::size_t>(width_);
+    int first = 0, last = height_; // [first, last)
     const bool whole =
-        stateChanged && (presentedPalette != paletteVersion || presentedVisible != visible ||
-                         presentedPage.size() != shown.size() || !framePresented);
+        stateChanged && (presentedPalette_ != paletteVersion_ || presentedVisible_ != visible_ ||
+                         presentedPage_.size() != shown.size() || !framePresented_);
     if (!whole) {
-        const std::uint8_t* a = presentedPage.data();
+        const std::uint8_t* a = presentedPage_.data();
         const std::uint8_t* b = shown.data();
-        while (first < height &&
+        while (first < height_ &&
                std::memcmp(a + first * rowBytes, b + first * rowBytes, rowBytes) == 0)
             ++first;
         while (last > first &&
                std::memcmp(a + (last - 1) * rowBytes, b + (last - 1) * rowBytes, rowBytes) == 0)
             --last;
-        if (presentedPointer != mouse.version()) {
-            const int top = mouse.pointerShown() ? std::max(0, mouse.y() - mouse.hotY()) : height;
+        if (presentedPointer_ != mouse_.version()) {
+            const int top =
+                mouse_.pointerShown() ? std::max(0, mouse_.y() - mouse_.hotY()) : height_;
             const int bottom =
-                mouse.pointerShown() ? std::min(height, mouse.y() - mouse.hotY() + 16) : 0;
-            const int from = std::min(top, pointerRowsTop);
-            const int to = std::max(bottom, pointerRowsBottom);
+                mouse_.pointerShown() ? std::min(height_, mouse_.y() - mouse_.hotY() + 16) : 0;
+            const int from = std::min(top, pointerRowsTop_);
+            const int to = std::max(bottom, pointerRowsBottom_);
             if (from < to) {
                 if (first >= last) {
                     first = from;
@@ -153,152 +244,107 @@ void Machine::Impl::presentIfChanged() {
             }
         }
         if (first >= last) {
-            presentedPointer = mouse.version();
+            presentedPointer_ = mouse_.version();
             return;
         }
     }
     // Only the differing rows are copied and converted.
-    if (presentedPage.size() != shown.size())
-        presentedPage = shown;
+    if (presentedPage_.size() != shown.size())
+        presentedPage_ = shown;
     else
-        std::memcpy(presentedPage.data() + first * rowBytes, shown.data() + first * rowBytes,
+        std::memcpy(presentedPage_.data() + first * rowBytes, shown.data() + first * rowBytes,
                     (last - first) * rowBytes);
-    presentedPalette = paletteVersion;
-    presentedPointer = mouse.version();
-    presentedVisible = visible;
-    pointerRowsTop = mouse.pointerShown() ? std::max(0, mouse.y() - mouse.hotY()) : height;
-    pointerRowsBottom = mouse.pointerShown() ? std::min(height, mouse.y() - mouse.hotY() + 16) : 0;
-    buildFrame(frame, true, first, last - first);
-    backend->present(frame.data(), first, last - first);
-    if (!framePresented && !settings.firstFrameLog.empty()) {
-        // The wall-clock instant of the first frame, for start-up measurements.
+    presentedPalette_ = paletteVersion_;
+    presentedPointer_ = mouse_.version();
+    presentedVisible_ = visible_;
+    pointerRowsTop_ = mouse_.pointerShown() ? std::max(0, mouse_.y() - mouse_.hotY()) : height_;
+    pointerRowsBottom_ =
+        mouse_.pointerShown() ? std::min(height_, mouse_.y() - mouse_.hotY() + 16) : 0;
+    buildFrame(frame_, true, first, last - first);
+    backend_.present(frame_.data(), first, last - first);
+    if (!framePresented_ && !settings_.firstFrameLog.empty()) {
+        // The wall-clock_ instant of the first frame_, for start-up measurements.
         timespec ts{};
         clock_gettime(CLOCK_REALTIME, &ts);
-        if (std::FILE* f = std::fopen(settings.firstFrameLog.c_str(), "w")) {
+        if (std::FILE* f = std::fopen(settings_.firstFrameLog.c_str(), "w")) {
             std::fprintf(f, "%lld\n",
                          static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
             std::fclose(f);
         }
     }
-    framePresented = true;
-    lastPresentUs = now;
+    framePresented_ = true;
+    lastPresentUs_ = now;
 }
 
-void Machine::Impl::sayWhyNoWindow() {
-    if (noWindowSaid || settings.noWindowReason.empty()) return;
-    noWindowSaid = true;
+void Video::sayWhyNoWindow() {
+    if (noWindowSaid_ || settings_.noWindowReason.empty()) return;
+    noWindowSaid_ = true;
     std::fprintf(stderr,
                  "%s: no window can be opened: %s. Set DISPLAY to a running X server, or run "
                  "without a window with PC_VIDEO=headless and an input script in PC_SCRIPT.\n",
-                 settings.title.c_str(), settings.noWindowReason.c_str());
+                 settings_.title.c_str(), settings_.noWindowReason.c_str());
 }
 
+// ================================================================ INT 10h and the rest
+
 bool videoModeAvailable(int mode, int pages) {
-    Machine::Impl& m = current();
-    if (mode == kTextMode) return pages <= 1;
-    if (mode != kVgaMode && mode != kEgaMode) return false;
-    if (!m.backend->hasDisplay()) m.sayWhyNoWindow();
-    return pages <= kPages && m.backend->hasDisplay();
+    return current().video.modeAvailable(mode, pages);
 }
 
 void setVideoMode(int mode) {
     Machine::Impl& m = current();
-    if (mode == kTextMode) {
-        if (m.pictureOpen) m.backend->closePicture();
-        m.pictureOpen = false;
-        m.mode = kTextMode;
-        m.width = m.height = 0;
-        for (auto& p : m.pages)
-            p.clear();
-        return;
-    }
-    if (mode != kVgaMode && mode != kEgaMode) return;
-    const int h = mode == kVgaMode ? 480 : 350;
-    if (!m.backend->openPicture(640, h)) {
-        if (!m.backend->hasDisplay() && !m.settings.noWindowReason.empty())
-            m.sayWhyNoWindow();
-        else
-            std::fprintf(stderr, "%s: cannot open a display: %s\n", m.settings.title.c_str(),
-                         m.backend->error().c_str());
-        std::exit(1);
-    }
-    m.pictureOpen = true;
-    m.mode = mode;
-    m.width = 640;
-    m.height = h;
-    for (auto& p : m.pages)
-        p.assign(static_cast<std::size_t>(640) * h, 0);
-    m.visible = 0;
-    m.resetPalette();
-    m.presentedPage.clear();
-    m.mouse.fitScreen(640, h);
-    // Nothing is presented yet: the first frame is the program's first
-    // picture, at its first wait, not the blank page.
+    if (m.video.setMode(mode)) m.mouse.fitScreen(m.video.width(), m.video.height());
 }
 
 int videoMode() {
-    return current().mode;
+    return current().video.mode();
 }
 int screenWidth() {
-    return current().width;
+    return current().video.width();
 }
 int screenHeight() {
-    return current().height;
+    return current().video.height();
 }
 
 std::uint8_t* page(int p) {
-    Machine::Impl& m = current();
-    if (p < 0 || p >= kPages || m.pages[p].empty()) return nullptr;
-    m.pagesTouched = true;
-    return m.pages[p].data();
+    return current().video.page(p);
 }
 
 void setVisiblePage(int p) {
-    if (p >= 0 && p < kPages) current().visible = p;
+    current().video.setVisiblePage(p);
 }
 
 int visiblePage() {
-    return current().visible;
+    return current().video.visiblePage();
 }
 
 void setDac(int index, int red, int green, int blue) {
-    Machine::Impl& m = current();
-    if (index < 0 || index > 15) return;
-    m.dac[index] = {static_cast<std::uint8_t>(red & 63), static_cast<std::uint8_t>(green & 63),
-                    static_cast<std::uint8_t>(blue & 63)};
-    ++m.paletteVersion;
+    current().video.setDac(index, red, green, blue);
 }
 
 void getDac(int index, int& red, int& green, int& blue) {
-    const auto& c = current().dac[index & 15];
+    const auto& c = current().video.dac(index);
     red = c[0];
     green = c[1];
     blue = c[2];
 }
 
 void setPaletteRegister(int index, int egaValue) {
-    Machine::Impl& m = current();
-    if (index < 0 || index > 15) return;
-    m.ega[index] = static_cast<std::uint8_t>(egaValue & 63);
-    ++m.paletteVersion;
+    current().video.setPaletteRegister(index, egaValue);
 }
 
 int paletteRegister(int index) {
-    return current().ega[index & 15];
+    return current().video.paletteRegister(index);
 }
 
 std::uint32_t colourRgb(int index) {
-    return current().rgbOf(index);
+    return current().video.rgbOf(index);
 }
 
 void outPort(std::uint16_t, std::uint16_t) {}
 
 bool snapshot(const std::string& path) {
-    Machine::Impl& m = current();
-    if (m.width == 0) return false;
-    std::vector<std::uint32_t> picture;
-    m.buildFrame(picture, false, 0, m.height);
-    return writePng(path, picture.data(), m.width, m.height);
+    return current().video.snapshot(path);
 }
 
 } // namespace pc
