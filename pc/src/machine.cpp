@@ -114,13 +114,6 @@ Machine::Impl::Impl(const Settings& s)
     : settings(s), backend(makeBackend(settings)), clock(settings) {
     if (settings.endOnSignals) installSignalHandlers();
 
-    if (!settings.soundLog.empty()) {
-        soundLog = std::fopen(settings.soundLog.c_str(), "w");
-        if (!soundLog)
-            std::fprintf(stderr, "%s: cannot write the sound log %s: %s\n", settings.title.c_str(),
-                         settings.soundLog.c_str(), std::strerror(errno));
-    }
-
     scriptActive = settings.hasScript || clock.isVirtual();
     std::string text = settings.scriptText;
     std::string name = "script";
@@ -150,12 +143,11 @@ Machine::Impl::~Impl() {
 void Machine::Impl::shutDown() {
     if (shutDownDone) return;
     shutDownDone = true;
-    endTone();
+    speaker.off();
     if (printer.endJob().code != 0)
         std::fprintf(stderr, "%s: the last print job failed\n", settings.title.c_str());
     video.closePicture();
-    if (soundLog) std::fclose(soundLog);
-    soundLog = nullptr;
+    speaker.closeLog();
 }
 
 // ================================================================ ending
@@ -336,8 +328,8 @@ void Machine::Impl::deliver(const script::Step& step) {
 
 void Machine::Impl::scriptEnded() {
     if (scriptEndThrows) throw ScriptEnded{};
-    endTone();
-    if (soundLog) std::fflush(soundLog);
+    speaker.off();
+    speaker.flushLog();
     std::fflush(stdout);
     std::exit(124);
 }

@@ -14,6 +14,7 @@
 #include "pc/src/mouse.h"
 #include "pc/src/printer.h"
 #include "pc/src/script.h"
+#include "pc/src/speaker.h"
 #include "pc/src/video.h"
 #include "pc/testing.h"
 
@@ -47,16 +48,7 @@ struct Machine::Impl final : HostInput {
     // scriptStep).
     bool mouseUnseen = false;
 
-    // ---- speaker
-    unsigned toneHz = 0;             // the tone the program has on, 0 none
-    std::uint64_t toneStartUs = 0;   // when it sounds (later than switched on when queued)
-    bool toneAudible = false;        // false when it came too late for the queue
-    std::uint64_t soundEndUs = 0;    // when the tones that sounded or wait to sound end
-    std::uint64_t toneMinimumUs = 0; // see setSpeakerMinimum
-    std::uint64_t toneMaxDelayUs = 0;
-    std::FILE* soundLog = nullptr;
-    std::vector<testing::Tone> tones; // kept for in-process tests
-    void endTone();
+    Speaker speaker{settings, *backend, clock};
 
     // ---- DOS
     CriticalErrorHandler criticalHandler;

@@ -57,7 +57,7 @@ std::uint64_t hostWaits() {
 }
 
 std::vector<Tone> tones() {
-    return current().tones;
+    return current().speaker.tones();
 }
 
 } // namespace pc::testing
