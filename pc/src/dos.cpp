@@ -1,28 +1,24 @@
 // The DOS services.
-#include "pc/src/machine_impl.h"
+#include "pc/src/dos.h"
 
-#include <algorithm>
-#include <cstdio>
+#include "pc/src/machine_impl.h"
 
 namespace pc {
 
-// ================================================================ DOS
-
 DosVersion dosVersion() {
-    const Settings& s = current().settings;
-    return {s.dosMajor, s.dosMinor};
+    return current().dos.version();
 }
 
 void setCriticalErrorHandler(CriticalErrorHandler handler) {
-    current().criticalHandler = std::move(handler);
+    current().dos.setCriticalErrorHandler(std::move(handler));
 }
 
 ExtendedError extendedError() {
-    return current().lastError;
+    return current().dos.extendedError();
 }
 
 void setExtendedError(const ExtendedError& e) {
-    current().lastError = e;
+    current().dos.setExtendedError(e);
 }
 
 } // namespace pc

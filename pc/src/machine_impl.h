@@ -10,6 +10,7 @@
 #include "pc/pc.h"
 #include "pc/src/backend.h"
 #include "pc/src/clock.h"
+#include "pc/src/dos.h"
 #include "pc/src/keyboard.h"
 #include "pc/src/mouse.h"
 #include "pc/src/printer.h"
@@ -50,9 +51,7 @@ struct Machine::Impl final : HostInput {
 
     Speaker speaker{settings, *backend, clock};
 
-    // ---- DOS
-    CriticalErrorHandler criticalHandler;
-    ExtendedError lastError;
+    Dos dos{settings};
 
     // ---- printer
     Printer printer{settings.printer};

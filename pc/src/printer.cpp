@@ -291,11 +291,10 @@ namespace {
 // a character device; Abort ends the program there and then.
 CriticalAction askAboutFailure(Machine::Impl& m, const Printer::Outcome& o) {
     const int code = o.code;
-    m.lastError = {code, code == 21 ? 2 : 5, code == 28 ? 4 : 3, 4};
+    m.dos.setExtendedError({code, code == 21 ? 2 : 5, code == 28 ? 4 : 3, 4});
     // INT 24h error word: 02 not ready, 09 out of paper, 0A write fault.
     const std::uint16_t dosError = code == 21 ? 0x02 : code == 28 ? 0x09 : 0x0A;
-    CriticalAction action = CriticalAction::Fail;
-    if (m.criticalHandler) action = m.criticalHandler(dosError, 0x8100);
+    const CriticalAction action = m.dos.criticalError(dosError, 0x8100);
     if (action == CriticalAction::Abort) {
         speakerOff();
         setVideoMode(kTextMode);

@@ -36,9 +36,9 @@ class Speaker {
   private:
     Backend& backend_;
     const Clock& clock_;
-    unsigned hz_ = 0;             // the tone the program has on, 0 none
-    std::uint64_t startUs_ = 0;   // when it sounds (later than switched on when queued)
-    bool audible_ = false;        // false when it came too late for the queue
+    unsigned hz_ = 0;              // the tone the program has on, 0 none
+    std::uint64_t startUs_ = 0;    // when it sounds (later than switched on when queued)
+    bool audible_ = false;         // false when it came too late for the queue
     std::uint64_t soundEndUs_ = 0; // when the tones that sounded or wait to sound end
     std::uint64_t minimumUs_ = 0;
     std::uint64_t maxDelayUs_ = 0;
