@@ -160,8 +160,8 @@ void Machine::Impl::sleepUntil(std::uint64_t us) {
     constexpr std::uint64_t kLongestMs = 3600000;
     const std::uint64_t ms = (us - now + 999) / 1000;
     ++hostWaits;
-    backend->wait(static_cast<int>(std::min(ms, kLongestMs)), wakeFd());
-    drainWakeFd(); // the signal itself stays pending in gEndSignal
+    backend->wait(static_cast<int>(std::min(ms, kLongestMs)), signals.wakeFd());
+    signals.drainWakeFd(); // the signal itself stays pending
     // Whatever woke the wait is fetched by the next pump: left pending, it
     // would end every wait at once until the poll interval has passed.
     lastPollUs = 0;

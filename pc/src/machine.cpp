@@ -2,39 +2,15 @@
 // script; the services live beside it (clock, video, input, dos, printer).
 #include "pc/src/machine_impl.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace pc {
 namespace {
 
 Machine* gCurrent = nullptr;
-
-// The signal that asks the program to end, 0 while none did.
-volatile std::sig_atomic_t gEndSignal = 0;
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
-struct sigaction gPreviousActions[3];
-
-// Written by the handler, watched by every wait: a signal that comes
-// between the last look at gEndSignal and the wait still ends it.
-int gWakePipe[2] = {-1, -1};
-
-extern "C" void onEndSignal(int signal) {
-    gEndSignal = signal;
-    const int saved = errno;
-    const char byte = 1;
-    if (gWakePipe[1] >= 0 && ::write(gWakePipe[1], &byte, 1) < 0) {
-        // full: a wake-up is pending already
-    }
-    errno = saved;
-}
 
 std::string readFile(const std::string& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
@@ -112,7 +88,6 @@ std::unique_ptr<Backend> makeBackend(Settings& settings) {
 // the program's time.
 Machine::Impl::Impl(const Settings& s)
     : settings(s), backend(makeBackend(settings)), clock(settings) {
-    if (settings.endOnSignals) installSignalHandlers();
 
     scriptActive = settings.hasScript || clock.isVirtual();
     std::string text = settings.scriptText;
@@ -137,7 +112,7 @@ Machine::Impl::Impl(const Settings& s)
 
 Machine::Impl::~Impl() {
     shutDown();
-    restoreSignalHandlers();
+    signals.restore();
 }
 
 void Machine::Impl::shutDown() {
@@ -152,65 +127,24 @@ void Machine::Impl::shutDown() {
 
 // ================================================================ ending
 
-int Machine::Impl::wakeFd() const {
-    return handlersInstalled ? gWakePipe[0] : -1;
-}
-
-void Machine::Impl::drainWakeFd() {
-    char bytes[16];
-    if (!handlersInstalled) return;
-    while (::read(gWakePipe[0], bytes, sizeof bytes) > 0) {}
-}
-
-void Machine::Impl::installSignalHandlers() {
-    if (gWakePipe[0] < 0 && ::pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        gWakePipe[0] = gWakePipe[1] = -1;
-    struct sigaction action {};
-    action.sa_handler = onEndSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0; // no SA_RESTART: a blocking call returns to the pump
-    for (int i = 0; i < 3; ++i) {
-        sigaction(kEndSignals[i], nullptr, &gPreviousActions[i]);
-        // A program started to ignore hang-ups or interrupts (nohup, a
-        // background job) keeps ignoring them.
-        if (kEndSignals[i] != SIGTERM && gPreviousActions[i].sa_handler == SIG_IGN) continue;
-        sigaction(kEndSignals[i], &action, nullptr);
-    }
-    handlersInstalled = true;
-}
-
-void Machine::Impl::restoreSignalHandlers() {
-    if (!handlersInstalled) return;
-    for (int i = 0; i < 3; ++i)
-        sigaction(kEndSignals[i], &gPreviousActions[i], nullptr);
-    handlersInstalled = false;
-}
-
-bool Machine::Impl::signalPending() const {
-    return handlersInstalled && gEndSignal != 0;
-}
-
 void Machine::Impl::endBySignal() {
-    if (auto hook = std::move(terminationHook)) {
-        terminationHook = nullptr;
-        hook();
-    }
+    if (auto hook = signals.takeHook()) hook();
     shutDown();
     std::fflush(stdout);
     std::exit(0);
 }
 
 void setTerminationHook(std::function<void()> hook) {
-    current().terminationHook = std::move(hook);
+    current().signals.setHook(std::move(hook));
 }
 
 TerminationHold::TerminationHold() {
-    ++current().terminationHolds;
+    current().signals.hold();
 }
 
 TerminationHold::~TerminationHold() {
     Machine::Impl& m = current();
-    if (--m.terminationHolds == 0 && m.signalPending()) m.endBySignal();
+    if (m.signals.release()) m.endBySignal();
 }
 
 // ================================================================ clock
@@ -218,7 +152,7 @@ TerminationHold::~TerminationHold() {
 // ================================================================ the pump
 
 void Machine::Impl::pump() {
-    if (signalPending() && terminationHolds == 0) endBySignal();
+    if (signals.pending() && !signals.held()) endBySignal();
     if (nested()) return;
     inPump = true;
     // Host events are fetched at most every 2 ms (and after every wait):
@@ -261,7 +195,7 @@ void Machine::Impl::idleWait(std::uint64_t wantedUs) {
     do {
         sleepUntil(until);
         pump();
-    } while (inputSerial == serial && !signalPending() && clock.nowUs() < until);
+    } while (inputSerial == serial && !signals.pending() && clock.nowUs() < until);
 }
 
 // Sleeping through ticks is safe only while nothing needs them: a key in

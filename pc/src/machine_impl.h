@@ -15,6 +15,7 @@
 #include "pc/src/mouse.h"
 #include "pc/src/printer.h"
 #include "pc/src/script.h"
+#include "pc/src/signals.h"
 #include "pc/src/speaker.h"
 #include "pc/src/video.h"
 #include "pc/testing.h"
@@ -59,16 +60,8 @@ struct Machine::Impl final : HostInput {
     // ---- window
     bool closeFlag = false;
 
-    // ---- ending on signals
-    std::function<void()> terminationHook;
-    int terminationHolds = 0;
-    bool handlersInstalled = false;
-    void installSignalHandlers();
-    void restoreSignalHandlers();
+    EndSignals signals{settings.endOnSignals};
     [[noreturn]] void endBySignal();
-    bool signalPending() const;
-    int wakeFd() const; // readable once a signal came; -1 without handlers
-    void drainWakeFd();
     void shutDown(); // what destruction does; once
 
     // ---- script
