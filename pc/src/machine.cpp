@@ -1,5 +1,6 @@
-// The machine's lifetime, the event pump and the delivery of the input
-// script; the services live beside it (clock, video, input, dos, printer).
+// The machine's lifetime and what needs several of its devices: the event
+// pump, the waits, the host's input and the delivery of the input script.
+// Each device's services live beside it (clock.cpp, video.cpp, ...).
 #include "pc/src/machine_impl.h"
 
 #include <cstdio>
@@ -82,14 +83,9 @@ std::unique_ptr<Backend> makeBackend(Settings& settings) {
     return makeNoneBackend();
 }
 
-} // namespace
-
-// The clock starts once the backend is up: a window system's start is not
-// the program's time.
-Machine::Impl::Impl(const Settings& s)
-    : settings(s), backend(makeBackend(settings)), clock(settings) {
-
-    scriptActive = settings.hasScript || clock.isVirtual();
+// The input script the settings give, as steps; a script that cannot be
+// read or is malformed ends the program before it starts.
+script::Player loadScript(const Settings& settings, bool virtualClock) {
     std::string text = settings.scriptText;
     std::string name = "script";
     if (!settings.scriptPath.empty()) {
@@ -103,11 +99,18 @@ Machine::Impl::Impl(const Settings& s)
         }
     }
     try {
-        steps = script::parse(text);
+        return script::Player(script::parse(text), settings.hasScript || virtualClock);
     } catch (const script::Error& e) {
         std::fprintf(stderr, "%s: %s: %s\n", settings.title.c_str(), name.c_str(), e.what());
         std::exit(2);
     }
+}
+
+} // namespace
+
+Machine::Impl::Impl(const Settings& s)
+    : settings(s), backend(makeBackend(settings)), clock(settings) {
+    script = loadScript(settings, clock.isVirtual());
 }
 
 Machine::Impl::~Impl() {
@@ -147,8 +150,6 @@ TerminationHold::~TerminationHold() {
     if (m.signals.release()) m.endBySignal();
 }
 
-// ================================================================ clock
-
 // ================================================================ the pump
 
 void Machine::Impl::pump() {
@@ -173,16 +174,16 @@ void Machine::Impl::idleWait(std::uint64_t wantedUs) {
     if (nested()) return;
     pump();
     if (keyboard.passTyped()) return;
-    if (scriptActive && scriptStep()) return;
+    if (script.active() && scriptStep()) return;
     const std::uint64_t now = clock.nowUs();
     std::uint64_t until = clock.timeOfTick(clock.currentTick() + 1);
     // A script's steps come a tick apart, unless it waits.
-    if (wantedUs > until && mayOversleep() && (!scriptActive || waiting)) {
+    if (wantedUs > until && mayOversleep() && (!script.active() || script.waiting())) {
         // The virtual clock jumps at most a second at a time, so that a
         // loop nobody feeds still sees time pass.
         until = clock.isVirtual() ? std::min(wantedUs, now + 1000000) : wantedUs;
     }
-    if (waiting) until = std::min(until, std::max(waitUntilUs, now));
+    if (script.waiting()) until = std::min(until, std::max(script.waitUntilUs(), now));
     if (clock.isVirtual()) {
         if (video.framesWanted()) video.presentIfChanged();
         clock.advanceTo(std::max(until, now + 1));
@@ -205,28 +206,12 @@ bool Machine::Impl::mayOversleep() const {
 }
 
 bool Machine::Impl::scriptStep() {
-    if (waiting) {
-        if (clock.nowUs() < waitUntilUs) return false;
-        waiting = false;
-    }
-    if (!keyboard.empty()) return false; // what was delivered is not consumed yet
-    // A mouse event has no buffer: the program has taken it in when it next
-    // waits for input with nothing new, and that wait lets time pass. Sooner,
-    // a click could end a tracking loop's press or land while the program is
-    // still busy with the one before. A wait of the script is such a wait.
-    const bool atEnd = nextStep >= steps.size();
-    if (mouseUnseen && (atEnd || steps[nextStep].kind != script::Step::Wait)) {
-        mouseUnseen = false;
-        return false;
-    }
-    mouseUnseen = false;
-    if (atEnd) scriptEnded();
-    const script::Step& step = steps[nextStep];
-    deliver(step);
-    if (++stepRepeats >= step.count) {
-        ++nextStep;
-        stepRepeats = 0;
-    }
+    bool ended = false;
+    const script::Step* step = script.due(clock.nowUs(), !keyboard.empty(), ended);
+    if (ended) scriptEnded();
+    if (!step) return false;
+    deliver(*step);
+    script.delivered();
     return true;
 }
 
@@ -242,11 +227,10 @@ void Machine::Impl::deliver(const script::Step& step) {
         mouse.move(step.x, step.y);
         mouse.setButtons(step.buttons);
         ++inputSerial;
-        mouseUnseen = mouse.present();
+        if (mouse.present()) script.mouseDelivered();
         break;
     case script::Step::Wait:
-        waiting = true;
-        waitUntilUs = clock.nowUs() + static_cast<std::uint64_t>(step.ms) * 1000;
+        script.startWait(clock.nowUs() + static_cast<std::uint64_t>(step.ms) * 1000);
         break;
     case script::Step::Snap:
         if (!video.snapshot(step.file))

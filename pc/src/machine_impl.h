@@ -1,6 +1,8 @@
-// The machine's state: shared by the services (machine.cpp with the pump and
-// the script, clock.cpp, video.cpp, input.cpp, dos.cpp, printer.cpp) and the
-// test hooks (testing.cpp). Nothing outside pc/ includes this.
+// The machine as the devices make it up: each owns its state (the clock,
+// video, keyboard, mouse, speaker, DOS, the printer, the end on signals and
+// the input script), and the machine wires them together. machine.cpp holds
+// the few things that need several: the event pump, the waits, the host's
+// input and the script's delivery. Nothing outside pc/ includes this.
 #pragma once
 
 #ifndef PC_PLATFORM_INSIDE
@@ -18,11 +20,9 @@
 #include "pc/src/signals.h"
 #include "pc/src/speaker.h"
 #include "pc/src/video.h"
-#include "pc/testing.h"
 
-#include <array>
-#include <cstdio>
-#include <vector>
+#include <cstdint>
+#include <memory>
 
 namespace pc {
 
@@ -32,58 +32,43 @@ struct Machine::Impl final : HostInput {
 
     Settings settings;
     std::unique_ptr<Backend> backend;
-    bool scriptEndThrows = false;
-    bool shutDownDone = false;
-
+    // The devices, in the order they start (the clock once the backend is
+    // up: a window system's start is not the program's time).
     Clock clock;
-    bool inPump = false;
-    bool nested() const { return inPump || clock.inHook(); }
-
     Mouse mouse;
     Video video{settings, *backend, clock, mouse};
-    std::uint64_t lastPollUs = 0; // when the backend was last polled
-
     Keyboard keyboard;
+    Speaker speaker{settings, *backend, clock};
+    Dos dos{settings};
+    Printer printer{settings.printer};
+    EndSignals signals{settings.endOnSignals};
+    script::Player script; // loaded last: a bad script ends the program there
+
+    bool scriptEndThrows = false;
+    bool closeFlag = false;        // the window was closed (or the script said so)
     std::uint64_t inputSerial = 0; // counts every input that arrives
 
-    // A script's mouse event not yet followed by a wait for input (see
-    // scriptStep).
-    bool mouseUnseen = false;
-
-    Speaker speaker{settings, *backend, clock};
-
-    Dos dos{settings};
-
-    // ---- printer
-    Printer printer{settings.printer};
-
-    // ---- window
-    bool closeFlag = false;
-
-    EndSignals signals{settings.endOnSignals};
-    [[noreturn]] void endBySignal();
-    void shutDown(); // what destruction does; once
-
-    // ---- script
-    std::vector<script::Step> steps;
-    std::size_t nextStep = 0;
-    unsigned stepRepeats = 0; // times the next step was delivered already (a repeated key)
-    bool scriptActive = false;
-    bool waiting = false;
-    std::uint64_t waitUntilUs = 0;
-    bool scriptStep(); // true when it delivered something
-    void deliver(const script::Step& step);
-    [[noreturn]] void scriptEnded();
-
-    // ---- the pump and waiting
+    // The event pump: host events, the tick hook, presenting and the print
+    // job's time-outs; never re-entered, and not run from the tick hook.
     void pump();
+    bool nested() const { return inPump || clock.inHook(); }
     // Until input or the next tick; a caller that needs no time before
     // wantedUs lets it sleep that long when nothing else needs the ticks.
     void idleWait(std::uint64_t wantedUs = 0);
     bool mayOversleep() const;
     void sleepUntil(std::uint64_t us); // real clock: block on the backend
-    std::uint64_t hostPolls = 0;       // times the backend was polled
-    std::uint64_t hostWaits = 0;
+    bool inPump = false;
+    std::uint64_t lastPollUs = 0; // when the backend was last polled
+    std::uint64_t hostPolls = 0;  // times it was
+    std::uint64_t hostWaits = 0;  // times the machine blocked on it
+
+    bool scriptStep(); // true when it delivered something
+    void deliver(const script::Step& step);
+    [[noreturn]] void scriptEnded();
+
+    [[noreturn]] void endBySignal();
+    void shutDown(); // what destruction does; once
+    bool shutDownDone = false;
 
     // HostInput
     void key(std::uint16_t code) override;

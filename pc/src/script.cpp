@@ -154,4 +154,35 @@ std::vector<Step> parse(const std::string& text) {
     return steps;
 }
 
+const Step* Player::due(std::uint64_t nowUs, bool keyPending, bool& ended) {
+    ended = false;
+    if (waiting_) {
+        if (nowUs < waitUntilUs_) return nullptr;
+        waiting_ = false;
+    }
+    if (keyPending) return nullptr; // what was delivered is not consumed yet
+    // A mouse event has no buffer: the program has taken it in when it next
+    // waits for input with nothing new, and that wait lets time pass. Sooner,
+    // a click could end a tracking loop's press or land while the program is
+    // still busy with the one before. A wait of the script is such a wait.
+    const bool atEnd = next_ >= steps_.size();
+    if (mouseUnseen_ && (atEnd || steps_[next_].kind != Step::Wait)) {
+        mouseUnseen_ = false;
+        return nullptr;
+    }
+    mouseUnseen_ = false;
+    if (atEnd) {
+        ended = true;
+        return nullptr;
+    }
+    return &steps_[next_];
+}
+
+void Player::delivered() {
+    if (++repeats_ >= steps_[next_].count) {
+        ++next_;
+        repeats_ = 0;
+    }
+}
+
 } // namespace pc::script

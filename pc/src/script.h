@@ -1,6 +1,7 @@
 // The input script of the headless runs: one command per line, made into
 // steps that the machine delivers one at a time (a repeated key stays one
-// step, so a script's size in memory follows its length).
+// step, so a script's size in memory follows its length), and the player
+// that says when each is due.
 #pragma once
 
 #ifndef PC_PLATFORM_INSIDE
@@ -36,5 +37,43 @@ constexpr long kMaxKeyRepeat = 1000000;
 
 // Throws Error naming the first malformed line.
 std::vector<Step> parse(const std::string& text);
+
+// Plays the steps: says which one is due when the program waits for input.
+class Player {
+  public:
+    Player() = default;
+    // An inactive player delivers nothing (a program under the real clock
+    // with no script).
+    Player(std::vector<Step> steps, bool active) : steps_(std::move(steps)), active_(active) {}
+
+    bool active() const { return active_; }
+    // A wait step runs: no step is due before waitUntilUs().
+    bool waiting() const { return waiting_; }
+    std::uint64_t waitUntilUs() const { return waitUntilUs_; }
+
+    // The step to deliver now, or null: while a wait runs, while a key
+    // delivered is still in the buffer (keyPending), and once after a mouse
+    // step (see mouseDelivered). ended is set when the steps have run out.
+    const Step* due(std::uint64_t nowUs, bool keyPending, bool& ended);
+    // After the machine delivered the step due: a repeated key stays due
+    // until pressed its number of times.
+    void delivered();
+    void startWait(std::uint64_t untilUs) {
+        waiting_ = true;
+        waitUntilUs_ = untilUs;
+    }
+    // A mouse step reached a driver: the next wait for input only lets the
+    // program see it.
+    void mouseDelivered() { mouseUnseen_ = true; }
+
+  private:
+    std::vector<Step> steps_;
+    bool active_ = false;
+    std::size_t next_ = 0;
+    unsigned repeats_ = 0; // times the next step was delivered already (a repeated key)
+    bool waiting_ = false;
+    std::uint64_t waitUntilUs_ = 0;
+    bool mouseUnseen_ = false;
+};
 
 } // namespace pc::script
