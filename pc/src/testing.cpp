@@ -1,3 +1,5 @@
+// The test hooks: a library of their own (pc_testing), linked by the tests
+// and the benchmarks only.
 #include "pc/testing.h"
 
 #include "pc/src/machine_impl.h"
