@@ -71,9 +71,11 @@ inline int logicalRowOfMode(int y, int modeHeight) {
 
 std::unique_ptr<Backend> makeHeadlessBackend();
 std::unique_ptr<Backend> makeNoneBackend();
-// Null when this build has no SDL backend.
-std::unique_ptr<Backend> makeSdlBackend(const Settings& settings);
-// Whether the SDL backend could open a display here; why not when it cannot.
-bool sdlDisplayAvailable(std::string* why);
+// The window of this build: SDL's (a module loaded at the first call), the
+// page's canvas in the browser build, or null in a build without one.
+std::unique_ptr<Backend> makeWindowBackend(const Settings& settings);
+// Whether the window backend could open a display here; why not when it
+// cannot.
+bool windowDisplayAvailable(std::string* why);
 
 } // namespace pc

@@ -3,10 +3,10 @@
 
 namespace pc {
 
-std::unique_ptr<Backend> makeSdlBackend(const Settings&) {
+std::unique_ptr<Backend> makeWindowBackend(const Settings&) {
     return nullptr;
 }
-bool sdlDisplayAvailable(std::string* why) {
+bool windowDisplayAvailable(std::string* why) {
     if (why) *why = "this build has no window support";
     return false;
 }

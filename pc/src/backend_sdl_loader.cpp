@@ -61,13 +61,13 @@ const Module& module() {
 
 } // namespace
 
-std::unique_ptr<Backend> makeSdlBackend(const Settings& settings) {
+std::unique_ptr<Backend> makeWindowBackend(const Settings& settings) {
     const Module& m = module();
     if (!m.make) return nullptr;
     return std::unique_ptr<Backend>(m.make(&settings));
 }
 
-bool sdlDisplayAvailable(std::string* why) {
+bool windowDisplayAvailable(std::string* why) {
     const Module& m = module();
     if (!m.available) {
         if (why) *why = "the window module cannot be loaded: " + m.error;

@@ -113,12 +113,11 @@ extern "C" int posix_spawnp(pid_t*, const char*, const posix_spawn_file_actions_
     return ENOSYS;
 }
 
-// The window of this build is the page's canvas.
-std::unique_ptr<Backend> makeSdlBackend(const Settings&) {
+std::unique_ptr<Backend> makeWindowBackend(const Settings&) {
     return std::make_unique<WebBackend>();
 }
 
-bool sdlDisplayAvailable(std::string*) {
+bool windowDisplayAvailable(std::string*) {
     return true;
 }
 

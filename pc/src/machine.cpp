@@ -65,7 +65,7 @@ namespace {
 std::unique_ptr<Backend> makeBackend(Settings& settings) {
     switch (settings.video) {
     case VideoBackend::Sdl: {
-        std::unique_ptr<Backend> window = makeSdlBackend(settings);
+        std::unique_ptr<Backend> window = makeWindowBackend(settings);
         if (!window) {
             settings.noWindowReason = "this build has no window support";
             return makeNoneBackend();

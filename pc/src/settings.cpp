@@ -84,7 +84,7 @@ Settings Settings::fromVariables(std::string_view programName,
             s.video = VideoBackend::Headless;
         else if (!env("DISPLAY") && !env("WAYLAND_DISPLAY"))
             s.noWindowReason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-        else if (std::string why; sdlDisplayAvailable(&why))
+        else if (std::string why; windowDisplayAvailable(&why))
             s.video = VideoBackend::Sdl;
         else
             s.noWindowReason = "the window system cannot be reached (" + why + ")";
