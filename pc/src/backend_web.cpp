@@ -9,8 +9,6 @@
 #include <emscripten.h>
 
 #include <array>
-#include <cerrno>
-#include <spawn.h>
 
 namespace pc {
 namespace {
@@ -105,13 +103,6 @@ class WebBackend final : public Backend {
 };
 
 } // namespace
-
-// A page starts no programs: a piped printer (PC_PRINTER=|command) fails to
-// start, as a command missing from PATH does.
-extern "C" int posix_spawnp(pid_t*, const char*, const posix_spawn_file_actions_t*,
-                            const posix_spawnattr_t*, char* const[], char* const[]) {
-    return ENOSYS;
-}
 
 std::unique_ptr<Backend> makeWindowBackend(const Settings&) {
     return std::make_unique<WebBackend>();

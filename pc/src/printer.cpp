@@ -72,9 +72,38 @@ void stopChild(pid_t pid) {
     waitpid(pid, &status, 0);
 }
 
+// Starts argv[0] (found on PATH) with its standard input from the file
+// descriptor input; 0, or the error that kept it from starting.
+int spawnReading(char* const argv[], int input, pid_t& pid) {
+#ifdef PC_PRINTER_STARTS_NO_COMMANDS
+    // This build's C library cannot start programs; no printer asks it to.
+    (void)argv;
+    (void)input;
+    (void)pid;
+    return ENOSYS;
+#else
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input, 0);
+    // The command gets the usual SIGPIPE, not the one ignored here.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const int rc = posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc;
+#endif
+}
+
 } // namespace
 
-Printer::Printer(std::string destination) : destination_(std::move(destination)) {}
+Printer::Printer(std::string destination, bool startsCommands)
+    : destination_(std::move(destination)), startsCommands_(startsCommands) {}
 
 Printer::~Printer() {
     if (closeJob(true).code != 0) report("failed or did not finish in time");
@@ -102,31 +131,22 @@ bool Printer::startCommand(int& err) {
             err = ENOENT;
             return false;
         }
+        if (!startsCommands_) {
+            err = ENOSYS;
+            return false;
+        }
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) {
             err = errno;
             return false;
         }
         std::signal(SIGPIPE, SIG_IGN); // a command that stops reading fails the write
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t pid = -1;
-        // The command gets the usual SIGPIPE, not the one ignored here.
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-        const int rc = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
+        const int rc = spawnReading(argv.data(), fds[0], pid);
         close(fds[0]);
         if (rc != 0) {
             close(fds[1]);

@@ -22,8 +22,16 @@ namespace pc {
 class Printer {
   public:
     static constexpr int kTimeoutMs = 3000;
+    // Whether a piped destination may start its command. The browser build
+    // starts no programs (a page cannot): there such a job fails to start,
+    // as a command missing from PATH does.
+#ifdef PC_PRINTER_STARTS_NO_COMMANDS
+    static constexpr bool kStartsCommands = false;
+#else
+    static constexpr bool kStartsCommands = true;
+#endif
 
-    explicit Printer(std::string destination);
+    explicit Printer(std::string destination, bool startsCommands = kStartsCommands);
     ~Printer();
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
@@ -50,18 +58,26 @@ class Printer {
     void idle(std::uint64_t nowUs);
     // Whether idle() has something to time: an open job or a command still
     // finishing.
-    bool busy() const { return fd_ >= 0 || !ended_.empty(); }
+    bool busy() const {
+        return fd_ >= 0 || !ended_.empty();
+    }
 
     // The BIOS printer time-out byte (0040:0078).
-    std::uint8_t timeoutByte() const { return timeoutByte_; }
-    void setTimeoutByte(std::uint8_t value) { timeoutByte_ = value; }
+    std::uint8_t timeoutByte() const {
+        return timeoutByte_;
+    }
+    void setTimeoutByte(std::uint8_t value) {
+        timeoutByte_ = value;
+    }
 
   private:
     struct Ended {
         pid_t pid;
         std::uint64_t deadlineMs;
     };
-    bool piped() const { return !destination_.empty() && destination_[0] == '|'; }
+    bool piped() const {
+        return !destination_.empty() && destination_[0] == '|';
+    }
     bool startJob(int& err);
     bool startCommand(int& err);
     bool openDevice(int& err);
@@ -74,6 +90,7 @@ class Printer {
     void report(const char* what) const;
 
     std::string destination_;
+    bool startsCommands_;
     int fd_ = -1;
     pid_t child_ = -1;
     std::uint64_t lastWriteUs_ = 0;

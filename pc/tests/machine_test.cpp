@@ -1,4 +1,5 @@
 #include "pc/pc.h"
+#include "pc/src/printer.h"
 #include "pc/testing.h"
 #include "pc/testkit/files.h"
 #include "pc/testkit/testkit.h"
@@ -663,6 +664,27 @@ TEST(Printer, APipedJobReachesTheCommandWhenItEnds) {
     setenv("PATH", path.c_str(), 1);
     pc::printerEndJob();
     EXPECT_EQ(slurp(out), "page one\f");
+}
+
+// Where commands are not started (the browser build), a piped printer is
+// not ready, as a missing command is, and starts nothing; a file still takes
+// the output.
+TEST(Printer, APrinterThatStartsNoCommandsFailsAPipedJobOnly) {
+    const fs::path out = scratch("not-started.txt");
+    fs::remove(out);
+    pc::Printer piped("|dd status=none of=" + out.string(), false);
+    const pc::Printer::Outcome o = piped.put('x', 0);
+    EXPECT_EQ(o.code, 21);
+    EXPECT_EQ(o.err, ENOSYS);
+    EXPECT_FALSE(piped.busy());
+    EXPECT_EQ(piped.endJob().code, 0);
+    EXPECT_FALSE(fs::exists(out));
+    {
+        pc::Printer file(out.string(), false);
+        EXPECT_EQ(file.put('y', 0).code, 0);
+        EXPECT_EQ(file.endJob().code, 0);
+    }
+    EXPECT_EQ(slurp(out), "y");
 }
 
 TEST(Printer, ThePrintCommandDoesNotInheritAnIgnoredSigpipe) {
