@@ -42,7 +42,7 @@ case_ pc/src/machine.cpp '#include "pc/src/machine.h"' pass
 case_ setup/launcher.cpp '#include "setup/posix/posix_api.h"' pass
 case_ installer/win32/main.cpp '#include "installer/paths.h"' pass
 case_ tools/tool.cpp '#include "survey/app.h"' pass
-case_ pc/src/backend_sdl.cpp '#include <SDL2/SDL.h>' pass
+case_ pc/src/sdl/window.cpp '#include <SDL2/SDL.h>' pass
 case_ survey/tests/app_test.cpp '#include "pc/testkit/testkit.h"' pass
 # Up, sideways, or into what is private.
 case_ toolkit/gfx/gfx.cpp '#include "toolkit/core/view.h"' fail
@@ -58,6 +58,7 @@ case_ toolkit/core/view.cpp '#include "pc/src/machine.h"' fail
 case_ toolkit/core/view.cpp '#  include   "../gfx/../../pc/src/machine.h"' fail
 case_ tools/tool.cpp '#include "pc/testkit/testkit.h"' fail
 case_ toolkit/core/view.cpp '#include <SDL.h>' fail
+case_ pc/src/machine.cpp '#include <SDL.h>' fail
 case_ survey/app.cpp '#include "survey/tests/helper.h"' fail
 
 if [[ $failures -ne 0 ]]; then
