@@ -1,5 +1,6 @@
 // The PC keyboard as the BIOS reports it: every physical key with the code it
-// gives alone, with Shift, with Ctrl and with Alt.
+// gives alone, with Shift, with Ctrl and with Alt; and the one translation of
+// the keys a window system reports into those codes.
 #pragma once
 
 #ifndef PC_PLATFORM_INSIDE

@@ -13,13 +13,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <memory>
 #include <poll.h>
-#include <unistd.h>
 #include <vector>
 
 namespace pc {
