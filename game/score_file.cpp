@@ -1,5 +1,7 @@
 #include "game/score_file.h"
 
+#include "game/settings.h"
+
 #include <algorithm>
 
 namespace game {
@@ -15,6 +17,13 @@ std::uint16_t word(const std::uint8_t* b, std::size_t at) {
 void putWord(std::uint8_t* out, std::uint32_t v) {
     out[0] = static_cast<std::uint8_t>(v);
     out[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// The game saves only pairs of its own ranges, so a block of any other
+// pair is damage: the search ends there, as at a block cut short. Without
+// this a file of zeros would be searched to its end, block by block.
+bool gamePair(std::uint16_t width, std::uint16_t set) {
+    return width >= kMinWidth && width <= kMaxWidth && set >= kMinSet && set <= kMaxSet;
 }
 
 // Entries a block's count word asks for, at most the twelve slots.
@@ -68,7 +77,7 @@ BlockSearch findBlock(std::span<const std::uint8_t> file, int width, int set) {
             return s;
         }
         // Another pair's block is skipped; one cut short ends the search.
-        if (at + kBlockBytes > file.size()) break;
+        if (!gamePair(word(file, at), word(file, at + 2)) || at + kBlockBytes > file.size()) break;
         at += kBlockBytes;
     }
     s.intact = at;
@@ -82,7 +91,8 @@ ScoreTable readTable(ByteSource& file, int width, int set) {
         if (file.read(head, kBlockHeadBytes) != kBlockHeadBytes) return t;
         if (word(head, 0) == width && word(head, 2) == set) break;
         // Another pair's block is skipped; one cut short ends the search.
-        if (!file.skip(kBlockBytes - kBlockHeadBytes)) return t;
+        if (!gamePair(word(head, 0), word(head, 2)) || !file.skip(kBlockBytes - kBlockHeadBytes))
+            return t;
     }
     if (file.read(head + kBlockHeadBytes, 2) != 2) return t;
     const std::size_t count = entriesOf(word(head, kBlockHeadBytes));
@@ -117,9 +127,9 @@ bool writeTable(ByteSource& file, ByteSink& out, int width, int set, const Score
         const std::size_t n = file.read(old, kBlockHeadBytes);
         const bool ours = n == kBlockHeadBytes && word(old, 0) == width && word(old, 2) == set;
         if (ours) break;
-        // At the end, or at a block cut short, the new block goes behind the
-        // readable ones.
-        if (n != kBlockHeadBytes ||
+        // At the end, or at a block cut short or of no pair of the game, the
+        // new block goes behind the readable ones.
+        if (n != kBlockHeadBytes || !gamePair(word(old, 0), word(old, 2)) ||
             file.read(old + kBlockHeadBytes, kBlockBytes - kBlockHeadBytes) !=
                 kBlockBytes - kBlockHeadBytes)
             return out.write(block, kBlockBytes);

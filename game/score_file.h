@@ -47,8 +47,9 @@ ScoreEntry decodeEntry(std::span<const std::uint8_t, kEntryBytes> bytes);
 std::array<std::uint8_t, kEntryBytes> encodeEntry(const ScoreEntry& entry);
 
 // Where the block of a pair lies in the file's content. The search reads
-// block after block from the start and stops at the end of the file or at
-// a block cut short, which counts as the end.
+// block after block from the start and stops at the end of the file, at a
+// block cut short, or at a block of another pair whose width or set lies
+// outside the game's ranges (width 3..7, set 3..8): both count as the end.
 struct BlockSearch {
     bool found = false;
     std::size_t at = 0;     // where the pair's block begins, when found

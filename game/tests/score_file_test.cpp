@@ -76,6 +76,12 @@ TEST(ScoreFile, ReadsTheBlockOfThePairOrNothing) {
         {"cut in the first block", cut(two, 300), 7, 8, 0, 0},
         {"the pair's entries cut short", cut(two, 366 + 6 + 29), 7, 8, 0, 0},
         {"the pair's count entries are there", cut(two, 366 + 6 + 30), 7, 8, 1, 50},
+        // The game saves no pair outside width 3..7 and set 3..8: such a
+        // block is damage, and what lies behind it is not searched.
+        {"a block of zeros ends the search", Bytes(366, 0) + two, 7, 8, 0, 0},
+        {"width 8 ends the search", block(8, 8, 1, {{"W", 5}}) + two, 7, 8, 0, 0},
+        {"set 2 ends the search", block(7, 2, 1, {{"S", 5}}) + two, 7, 8, 0, 0},
+        {"the smallest pair is skipped", block(3, 3, 1, {{"S", 5}}) + two, 7, 8, 1, 50},
     };
     for (const Case& c : cases) {
         const ScoreTable t = readTable(c.file, c.width, c.set);
@@ -111,11 +117,51 @@ TEST(ScoreFile, WritesThePairsBlockInPlaceOrAppendsIt) {
         {"appended behind the other pairs", a + c, a + c + mine},
         {"a cut-off tail gives way to the block", a + cut(c, 100), a + mine},
         {"the pair's own block cut short is completed", a + cut(b, 40), a + mine},
+        {"a block of no pair of the game gives way to it", a + Bytes(366, 0) + b, a + mine},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(writeTable(k.before, 7, 8, t), k.after) << k.what;
         EXPECT_EQ(readTable(k.after, 7, 8), t) << k.what;
     }
+}
+
+// A file of zeros as large as wanted, counting what is read of it.
+class Zeros : public ByteSource {
+  public:
+    explicit Zeros(std::size_t size) : left_(size) {}
+    std::size_t read(std::uint8_t* out, std::size_t n) override {
+        n = std::min(n, left_);
+        std::fill_n(out, n, 0);
+        left_ -= n;
+        taken += n;
+        return n;
+    }
+    std::size_t taken = 0;
+
+  private:
+    std::size_t left_;
+};
+
+TEST(ScoreFile, AHugeFileOfZerosIsReadNoFurtherThanItsFirstBlock) {
+    constexpr std::size_t kSize = std::size_t{64} << 20;
+    Zeros reading(kSize);
+    EXPECT_EQ(readTable(reading, 7, 8), ScoreTable{});
+    EXPECT_LE(reading.taken, kBlockBytes);
+
+    Zeros writing(kSize);
+    MemorySink out;
+    ScoreTable t;
+    t.count = 1;
+    t.entries[0] = {"Zed", 1, 2, 3, 40, 2024, 1, 1};
+    ASSERT_TRUE(writeTable(writing, out, 7, 8, t));
+    EXPECT_LE(writing.taken, kBlockBytes);
+    EXPECT_EQ(out.bytes().size(), kBlockBytes); // the zeros give way
+    EXPECT_EQ(readTable(out.bytes(), 7, 8), t);
+
+    const Bytes zeros(kSize, 0);
+    const BlockSearch s = findBlock(zeros, 7, 8);
+    EXPECT_FALSE(s.found);
+    EXPECT_EQ(s.intact, 0u);
 }
 
 TEST(ScoreTable, ANewScoreGoesBehindEqualScoresAndAFullTableDropsItsLast) {
