@@ -1,5 +1,6 @@
 #include "game/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -8,6 +9,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace game {
 namespace {
@@ -146,23 +148,74 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The file a path names once symbolic links in its last part are followed;
-// nothing for a loop of links or a link that cannot be read. A link to a
-// file that does not exist yet names that file.
-std::optional<std::string> followLinks(std::string path) {
-    for (int hops = 0; hops < 40; ++hops) {
+// The rule of the kernel's protected symbolic links (fs.protected_symlinks),
+// kept here whatever the machine's setting: in a folder that is sticky and
+// writable by everyone, a link is followed only when it belongs to the user
+// or to the folder's owner. Anyone could have planted it there, to make the
+// user's save overwrite a file of the user's own.
+bool mayFollow(const struct stat& link, const struct stat& folder, uid_t user) {
+    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || link.st_uid == user || link.st_uid == folder.st_uid;
+}
+
+std::string joined(const std::string& dir, const std::string& name) {
+    return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+// The path with every symbolic link in it followed, folders as well as the
+// file, each link checked by that rule; nothing for a link refused, a loop
+// of links or a link that cannot be read. A link to a file that does not
+// exist yet names that file. The path given back holds no link.
+std::optional<std::string> followLinks(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    // The parts still to walk, the next one last.
+    std::vector<std::string> parts;
+    auto push = [&](const std::string& text) {
+        std::vector<std::string> more;
+        for (std::size_t at = 0; at <= text.size();) {
+            const std::size_t slash = std::min(text.find('/', at), text.size());
+            if (slash > at) more.push_back(text.substr(at, slash - at));
+            at = slash + 1;
+        }
+        parts.insert(parts.end(), more.rbegin(), more.rend());
+    };
+    push(path);
+    std::string done = path[0] == '/' ? "/" : ".";
+    const uid_t user = ::geteuid();
+    int hops = 0;
+    while (!parts.empty()) {
+        const std::string part = parts.back();
+        parts.pop_back();
+        if (part == ".") continue;
+        if (part == "..") {
+            // What is walked holds no link, so its parent is the real one.
+            const std::string last = nameOf(done);
+            done = done == "." || last == ".." ? joined(done, "..") : parentOf(done);
+            continue;
+        }
+        const std::string next = joined(done, part);
         struct stat st;
-        if (::lstat(path.c_str(), &st) != 0)
-            return errno == ENOENT ? std::optional(path) : std::nullopt;
-        if (!S_ISLNK(st.st_mode)) return path;
+        if (::lstat(next.c_str(), &st) != 0) {
+            if (errno != ENOENT) return std::nullopt;
+            done = next; // to be made; a missing folder fails the save later
+            continue;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            done = next;
+            continue;
+        }
+        struct stat folder;
+        if (++hops > 40 || ::stat(done.c_str(), &folder) != 0 || !mayFollow(st, folder, user))
+            return std::nullopt;
         char target[4096];
-        const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+        const ssize_t n = ::readlink(next.c_str(), target, sizeof target - 1);
         if (n <= 0) return std::nullopt;
         target[n] = '\0';
-        // A relative target is relative to the link's own directory.
-        path = target[0] == '/' ? std::string(target) : parentOf(path) + "/" + target;
+        // A relative target is relative to the link's own folder.
+        if (target[0] == '/') done = "/";
+        push(target);
     }
-    return std::nullopt;
+    return done;
 }
 
 // Temporaries of earlier saves of a file that were cut short (the program

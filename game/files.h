@@ -63,8 +63,11 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::
 // renamed over it, so that a failure at any point leaves the old file as it
 // was. A symbolic link is written through: its target is replaced, in the
 // target's own directory. A file that is read-only, or no regular file, is
-// not replaced: false, and nothing is written. Temporary files left by an
-// interrupted earlier save of the same file are removed first.
+// not replaced: false, and nothing is written; so is a path through a link
+// that lies in a folder that is sticky and writable by everyone and belongs
+// neither to the user nor to the folder's owner (the kernel's rule for
+// protected links, whatever the machine's setting). Temporary files left by
+// an interrupted earlier save of the same file are removed first.
 bool replaceFile(const std::string& path, const std::function<bool(ByteSink&)>& write);
 bool replaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
