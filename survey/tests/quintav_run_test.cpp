@@ -2,6 +2,8 @@
 // what its speaker plays.
 #include "pc/testkit/script_run.h"
 #include "survey/about_texts.h"
+#include "survey/reference_texts.h"
+#include "survey/tests/fixtures.h"
 #include "survey/warranty_text.h"
 
 #include <gtest/gtest.h>
@@ -86,4 +88,55 @@ TEST(QuintavRun, TheAboutBoxPrintsItsWarrantyAndMakerPages) {
         }
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 2);
     EXPECT_EQ(printed.find('\3'), std::string::npos);
+}
+
+// The words of a text's last line that has any.
+std::string lastWords(const char* const* text) {
+    std::string last;
+    for (const char* const* line = text; *line; ++line) {
+        std::string words = *line;
+        words.erase(0, words.find_first_not_of("\3 "));
+        words.erase(words.find_last_not_of(' ') + 1);
+        if (!words.empty()) last = words;
+    }
+    return last;
+}
+
+TEST(QuintavRun, AClosedWindowEndsTheProgramOnceAnyPrintingIsOut) {
+    const std::string ended = "key c\nkey Alt+s\nkey Enter\nkey 3 56\n"; // End of Survey
+    const std::string menus = "key c\nkey Esc\n";
+    std::ifstream reportFile(fixtures::sourceDir() + "/survey/tests/data/report_all_unsure.txt",
+                             std::ios::binary);
+    const std::string report{std::istreambuf_iterator<char>(reportFile),
+                             std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(report.empty());
+    struct Case {
+        const char* what;
+        std::string start;   // up to the printing
+        std::string after;   // behind the close and a wait long enough for the job
+        std::string printed; // the end of what reaches the printer
+    };
+    const Case cases[] = {
+        // An ended survey is abandoned only when the user says so.
+        {"the report", ended + "key Alt+p\nkey Enter\n", "key y\n", report},
+        {"the help text", menus + "key F1\nkey Alt+p\n", "", lastWords(survey::helpText)},
+        {"a job area's description", menus + "key Alt+j\nkey Enter\nkey Alt+p\n", "",
+         lastWords(survey::jobAreaDescriptions[0])},
+        {"the about box's maker page", "key Alt+q\nkey Alt+p\n", "", lastWords(survey::makerPages)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptRun run("QUINTAV", "closeprint", c.start + "close\nwait 60000\n" + c.after);
+        // 124 would be the script run out with the program still going.
+        EXPECT_EQ(run.status, 0);
+        std::ifstream in(run.dir / "PRN.TXT", std::ios::binary);
+        const std::string printed{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+        const std::size_t at = printed.rfind(c.printed);
+        ASSERT_NE(at, std::string::npos);
+        // Nothing but line ends and the last page's eject behind it.
+        const std::string rest = printed.substr(at + c.printed.size());
+        EXPECT_EQ(rest.find_first_not_of(" \r\n\f"), std::string::npos) << rest;
+        EXPECT_EQ(printed.back(), '\f');
+    }
 }

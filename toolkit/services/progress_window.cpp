@@ -65,7 +65,10 @@ bool PrintCancelCheck::escPressed() {
     if (!source_) return false;
     Event event;
     source_->getEvent(event);
-    if (event.what == ev::command && event.command == cm::quit) kept_.push_back(event);
+    // A close of the window comes as a cancel for the dialog being run and
+    // a quit behind it: both are kept, or a dialog that prints would stay.
+    if (event.what == ev::command && (event.command == cm::quit || event.command == cm::cancel))
+        kept_.push_back(event);
     return event.what == ev::key && event.keyCode == kb::esc;
 }
 

@@ -45,9 +45,10 @@ std::int32_t progressValue(const Event& event);
 
 // The Esc check of a printing loop: takes one event from the source's
 // getEvent at a time and says whether it was Esc. Other events are dropped,
-// but for a request to quit (the window's close button, Alt+X): it is put
-// back into the queue when the check ends, to be handled once printing is
-// over.
+// but for a request to quit (the window's close button, Alt+X) and the
+// cancel that the close button gives a dialog being run: they are put back
+// into the queue when the check ends, in their order, to be handled once
+// printing is over (the dialog ends, then the program).
 class PrintCancelCheck {
   public:
     explicit PrintCancelCheck(View* source) : source_(source) {}

@@ -209,16 +209,22 @@ TEST_F(TextPrintTest, EscEjectsThePageAndStops) {
 TEST_F(TextPrintTest, AQuitDuringPrintingWaitsForTheEnd) {
     start("");
     PrintApp app;
+    // A close of the window, as a dialog being run gets it, and a key.
+    kvl::putEvent(commandEvent(cm::cancel));
     kvl::putEvent(commandEvent(cm::quit));
     kvl::putEvent(keyEvent(0x1E61));
     Lines lines(3);
     printTextLines(*desktop, lines.list.data(), std::nullopt, kColours);
     EXPECT_EQ(printed(), "\r" + printedLine(1) + printedLine(2) + printedLine(3) + FF);
-    // The quit is back in the queue, the key is gone.
+    // The cancel and the quit are back in the queue in their order, the key
+    // is gone.
+    for (std::uint16_t command : {cm::cancel, cm::quit}) {
+        Event e;
+        ASSERT_TRUE(eventQueue().take(e));
+        EXPECT_EQ(e.what, ev::command);
+        EXPECT_EQ(e.command, command);
+    }
     Event e;
-    ASSERT_TRUE(eventQueue().take(e));
-    EXPECT_EQ(e.what, ev::command);
-    EXPECT_EQ(e.command, cm::quit);
     EXPECT_FALSE(eventQueue().take(e));
 }
 
