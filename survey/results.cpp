@@ -1,5 +1,6 @@
 #include "survey/results.h"
 
+#include "survey/browsers.h"
 #include "survey/commands.h"
 #include "survey/question_bank.h"
 #include "survey/survey_window.h"
@@ -108,13 +109,17 @@ void placeLarge(Dialog& dialog) {
 }
 
 // The commands that open something on top of the dialog.
-bool passOn(const CommandRequest& request, Event& event, std::uint16_t browserCommand) {
+bool passOn(Dialog& dialog, const CommandRequest& request, Event& event,
+            std::uint16_t browserCommand) {
     if (event.what != ev::command) return false;
     const std::uint16_t command = event.command;
     if (command != kCmHelp && command != browserCommand) return false;
     // Cleared first: what the request opens may run its own event loop.
     event.what = ev::nothing;
     if (request) request(command);
+    // Closed with the program's window: the close cancelled only what was
+    // on top, and this dialog goes too, so that the quit reaches the program.
+    if (quitPending()) dialog.endState = cm::cancel;
     return true;
 }
 
@@ -154,7 +159,7 @@ ProfileDialog::ProfileDialog(const ProfileBars& bars, CommandRequest request)
 }
 
 void ProfileDialog::handleEvent(Event& event) {
-    if (passOn(request_, event, kCmJobAreas)) return;
+    if (passOn(*this, request_, event, kCmJobAreas)) return;
     Dialog::handleEvent(event);
 }
 
@@ -343,7 +348,7 @@ WorldOfWorkDialog::WorldOfWorkDialog(const RegionFlags& regions, CommandRequest 
 }
 
 void WorldOfWorkDialog::handleEvent(Event& event) {
-    if (passOn(request_, event, kCmCareerFamilies)) return;
+    if (passOn(*this, request_, event, kCmCareerFamilies)) return;
     Dialog::handleEvent(event);
 }
 

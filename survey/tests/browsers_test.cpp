@@ -435,10 +435,15 @@ TEST(Browsers, PrintingTheHelpText) {
 }
 
 TEST(Browsers, ClosingTheWindowEndsTheProgramFromADescriptionOrTheHelpText) {
+    // The results screens of an ended survey, whose abandoning is confirmed.
+    const std::string profile = keys("Alt+s") + keys("Enter") + keys("1", 56) + keys("v");
+    const std::string abandon = "close\n" + keys("y");
     // Each script ends with the close: the program must end by itself.
     for (const std::string& script :
          {keys("Esc") + keys("Alt+j") + keys("Enter") + "close\n", keys("Alt+h") + "close\n",
-          keys("Esc") + keys("Alt+c") + keys("Alt+h") + "close\n"}) {
+          keys("Esc") + keys("Alt+c") + keys("Alt+h") + "close\n",
+          profile + keys("Alt+j") + abandon, profile + keys("Alt+h") + abandon,
+          profile + keys("Enter", 3) + keys("Alt+c") + keys("Enter") + abandon}) {
         std::vector<Seen> log;
         EXPECT_NO_THROW(log = run(script)) << script; // the script ended before the program
         EXPECT_TRUE(log.empty()) << script;
