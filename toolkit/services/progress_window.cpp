@@ -57,8 +57,16 @@ std::int32_t progressValue(const Event& event) {
 // ---------------------------------------------------------------- text printer
 
 PrintCancelCheck::~PrintCancelCheck() {
-    for (const Event& e : kept_)
-        putEvent(e);
+    // What is still queued came after what was kept (the quit behind a
+    // close's cancel, when the job ended between the two): it goes behind.
+    std::vector<Event> later;
+    Event e;
+    while (eventQueue().take(e))
+        later.push_back(e);
+    for (const Event& k : kept_)
+        putEvent(k);
+    for (const Event& l : later)
+        eventQueue().put(l, l.ticks);
 }
 
 bool PrintCancelCheck::escPressed() {

@@ -207,25 +207,39 @@ TEST_F(TextPrintTest, EscEjectsThePageAndStops) {
 }
 
 TEST_F(TextPrintTest, AQuitDuringPrintingWaitsForTheEnd) {
-    start("");
-    PrintApp app;
-    // A close of the window, as a dialog being run gets it, and a key.
-    kvl::putEvent(commandEvent(cm::cancel));
-    kvl::putEvent(commandEvent(cm::quit));
-    kvl::putEvent(keyEvent(0x1E61));
-    Lines lines(3);
-    printTextLines(*desktop, lines.list.data(), std::nullopt, kColours);
-    EXPECT_EQ(printed(), "\r" + printedLine(1) + printedLine(2) + printedLine(3) + FF);
-    // The cancel and the quit are back in the queue in their order, the key
-    // is gone.
-    for (std::uint16_t command : {cm::cancel, cm::quit}) {
-        Event e;
-        ASSERT_TRUE(eventQueue().take(e));
-        EXPECT_EQ(e.what, ev::command);
-        EXPECT_EQ(e.command, command);
+    // A close of the window comes as a cancel (for the dialog being run) and
+    // a quit; Alt+X as a quit alone. Each line reads one event.
+    const Event cancel = commandEvent(cm::cancel), quit = commandEvent(cm::quit),
+                key = keyEvent(0x1E61);
+    struct Case {
+        const char* what;
+        std::vector<Event> queued; // before printing three lines
+        std::vector<std::uint16_t> after;
+    };
+    const Case cases[] = {
+        {"a close and a key", {cancel, quit, key}, {cm::cancel, cm::quit}},
+        {"a close whose quit the job ended before",
+         {key, key, cancel, quit},
+         {cm::cancel, cm::quit}},
+        {"Alt+X, then a close", {quit, key, cancel, quit}, {cm::quit, cm::cancel, cm::quit}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start("");
+        PrintApp app;
+        for (const Event& e : c.queued)
+            kvl::putEvent(e);
+        Lines lines(3);
+        printTextLines(*desktop, lines.list.data(), std::nullopt, kColours);
+        EXPECT_EQ(printed(), "\r" + printedLine(1) + printedLine(2) + printedLine(3) + FF);
+        // The commands are back in the queue in their order, keys are gone.
+        std::vector<std::uint16_t> after;
+        for (Event e; eventQueue().take(e);) {
+            EXPECT_EQ(e.what, ev::command);
+            after.push_back(e.command);
+        }
+        EXPECT_EQ(after, c.after);
     }
-    Event e;
-    EXPECT_FALSE(eventQueue().take(e));
 }
 
 TEST_F(TextPrintTest, APrinterThatFailsAtOnce) {
