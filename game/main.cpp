@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         std::perror("globrain");
         return 1;
     }
-    pc::Settings settings = pc::Settings::fromEnvironment("globrain");
+    pc::Settings settings = pc::Settings::fromEnvironment("globrain", {}, game::kWindowClass);
     settings.windowIconSize = 64;
     settings.windowIcon = game::programIcon;
     pc::Machine machine(std::move(settings));

@@ -34,6 +34,10 @@ struct Settings {
     bool fullscreen = false;                       // PC_FULLSCREEN
     std::string title = "PC";                      // the program's name, for messages
     std::string windowTitle;                       // the window's title; the name when empty
+    // The window's class (X11) and application id (Wayland), which the
+    // desktop matches to the program's menu entry; the executable's name when
+    // empty.
+    std::string windowClass;
     // Draws the window's icon, size x size pixels of 0xRRGGBB; called only
     // once a window shows, so that a run without one never draws it.
     std::function<std::vector<std::uint32_t>(int size)> windowIcon;
@@ -47,11 +51,12 @@ struct Settings {
     // Reads the PC_* environment variables. A malformed value is reported on
     // standard error and the default kept. The program's end on signals is
     // on.
-    static Settings fromEnvironment(std::string_view programName,
-                                    std::string_view windowTitle = {});
+    static Settings fromEnvironment(std::string_view programName, std::string_view windowTitle = {},
+                                    std::string_view windowClass = {});
     // The same from other variables: `variable` gives a value or null.
     static Settings fromVariables(std::string_view programName,
-                                  const std::function<const char*(const char*)>& variable);
+                                  const std::function<const char*(const char*)>& variable,
+                                  std::string_view windowClass = {});
     // The same from NAME=value lines.
     static Settings fromText(std::string_view programName, std::string_view text);
 };

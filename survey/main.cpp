@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     survey::ProgramState state;
     int status;
     {
-        pc::Settings settings =
-            pc::Settings::fromEnvironment(survey::kProgramBaseName, "Quintavera");
+        pc::Settings settings = pc::Settings::fromEnvironment(survey::kProgramBaseName,
+                                                              "Quintavera", survey::kWindowClass);
         settings.windowIconSize = 64;
         settings.windowIcon = survey::programIcon;
         pc::Machine machine(std::move(settings));

@@ -74,8 +74,8 @@ std::unique_ptr<Backend> makeNoneBackend();
 // The window of this build: SDL's (a module loaded at the first call), the
 // page's canvas in the browser build, or null in a build without one.
 std::unique_ptr<Backend> makeWindowBackend(const Settings& settings);
-// Whether the window backend could open a display here; why not when it
-// cannot.
-bool windowDisplayAvailable(std::string* why);
+// Whether the window backend could open a display here, for a window of
+// `settings`; why not when it cannot.
+bool windowDisplayAvailable(const Settings& settings, std::string* why);
 
 } // namespace pc

@@ -6,7 +6,7 @@ namespace pc {
 std::unique_ptr<Backend> makeWindowBackend(const Settings&) {
     return nullptr;
 }
-bool windowDisplayAvailable(std::string* why) {
+bool windowDisplayAvailable(const Settings&, std::string* why) {
     if (why) *why = "this build has no window support";
     return false;
 }

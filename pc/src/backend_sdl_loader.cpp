@@ -12,7 +12,7 @@ namespace pc {
 namespace {
 
 using MakeBackend = Backend* (*)(const Settings*);
-using DisplayAvailable = bool (*)(std::string*);
+using DisplayAvailable = bool (*)(const Settings*, std::string*);
 
 struct Module {
     MakeBackend make = nullptr;
@@ -67,13 +67,13 @@ std::unique_ptr<Backend> makeWindowBackend(const Settings& settings) {
     return std::unique_ptr<Backend>(m.make(&settings));
 }
 
-bool windowDisplayAvailable(std::string* why) {
+bool windowDisplayAvailable(const Settings& settings, std::string* why) {
     const Module& m = module();
     if (!m.available) {
         if (why) *why = "the window module cannot be loaded: " + m.error;
         return false;
     }
-    return m.available(why);
+    return m.available(&settings, why);
 }
 
 } // namespace pc

@@ -108,7 +108,7 @@ std::unique_ptr<Backend> makeWindowBackend(const Settings&) {
     return std::make_unique<WebBackend>();
 }
 
-bool windowDisplayAvailable(std::string*) {
+bool windowDisplayAvailable(const Settings&, std::string*) {
     return true;
 }
 

@@ -30,8 +30,10 @@ void badValue(std::string_view program, const char* name, const char* value) {
 
 } // namespace
 
-Settings Settings::fromEnvironment(std::string_view programName, std::string_view windowTitle) {
-    Settings s = fromVariables(programName, [](const char* name) { return std::getenv(name); });
+Settings Settings::fromEnvironment(std::string_view programName, std::string_view windowTitle,
+                                   std::string_view windowClass) {
+    Settings s = fromVariables(
+        programName, [](const char* name) { return std::getenv(name); }, windowClass);
     s.windowTitle = std::string(windowTitle);
     s.endOnSignals = true;
     return s;
@@ -54,13 +56,15 @@ Settings Settings::fromText(std::string_view programName, std::string_view text)
 }
 
 Settings Settings::fromVariables(std::string_view programName,
-                                 const std::function<const char*(const char*)>& variable) {
+                                 const std::function<const char*(const char*)>& variable,
+                                 std::string_view windowClass) {
     auto env = [&variable](const char* name) -> const char* {
         const char* v = variable(name);
         return v && *v ? v : nullptr;
     };
     Settings s;
     s.title = std::string(programName);
+    s.windowClass = std::string(windowClass); // before the display is asked: it names the window
     if (const char* v = env("PC_SCRIPT")) {
         s.scriptPath = v;
         s.hasScript = true;
@@ -84,7 +88,7 @@ Settings Settings::fromVariables(std::string_view programName,
             s.video = VideoBackend::Headless;
         else if (!env("DISPLAY") && !env("WAYLAND_DISPLAY"))
             s.noWindowReason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-        else if (std::string why; windowDisplayAvailable(&why))
+        else if (std::string why; windowDisplayAvailable(s, &why))
             s.video = VideoBackend::Sdl;
         else
             s.noWindowReason = "the window system cannot be reached (" + why + ")";

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a new user meets in a window on a small screen without a sound card:
 # the window fits the screen whatever PC_SCALE asks (said once on stderr),
-# carries the product's name, and the sound system's trouble is one line.
+# carries the product's name and the class of its menu entry, and the sound
+# system's trouble is one line.
 #
 #   window_first_contact.sh PCDEMO QUINTAV WORKDIR
 set -euo pipefail
@@ -70,9 +71,14 @@ for _ in $(seq 20); do
   sleep 0.1
 done
 [[ $icon == *'Icon (64 x 64)'* ]] || fail "the window has not its icon"
+# Its class is the menu entry's name, whatever the executable is called, so
+# that a dock shows the entry's icon and name for it.
+class=$(xprop -id "$wid" WM_CLASS 2>/dev/null || true)
+[[ $class == 'WM_CLASS(STRING) = "org.quintavera.quintav", "org.quintavera.quintav"' ]] ||
+  fail "the window's class is not the menu entry's: $class"
 kill -TERM "$prog_pid"
 status=0
 wait "$prog_pid" || status=$?
 prog_pid=
 [[ $status -eq 0 ]] || fail "QUINTAV ended with status $status on SIGTERM"
-echo "the window fits, has its name and icon, and stderr is quiet"
+echo "the window fits, has its name, class and icon, and stderr is quiet"

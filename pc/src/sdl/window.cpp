@@ -28,10 +28,16 @@ namespace {
 // in the environment still wins.
 // Signals are the machine's: SDL would turn SIGINT and SIGTERM into a close
 // request, which a program may answer with a question.
-void setHints() {
+// The class is read when the video starts, from the environment only; one
+// the user set stays.
+void setHints(const Settings& settings) {
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!settings.windowClass.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", settings.windowClass.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", settings.windowClass.c_str(), 0);
+    }
 }
 
 // The X server's connection, watched directly: SDL's pump reads the
@@ -116,7 +122,7 @@ constexpr Uint64 kFollowUpPumpMs = 500;
 class SdlBackend final : public Backend {
   public:
     explicit SdlBackend(const Settings& s) : settings_(s), audio_(s.title) {
-        setHints();
+        setHints(s);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error_ = SDL_GetError();
             return;
@@ -507,9 +513,9 @@ pc::Backend* pcSdlMakeBackend(const pc::Settings* settings) {
     return new pc::SdlBackend(*settings);
 }
 
-bool pcSdlDisplayAvailable(std::string* why) {
+bool pcSdlDisplayAvailable(const pc::Settings* settings, std::string* why) {
     // Stays initialised: the backend that follows reuses the connection.
-    pc::setHints();
+    pc::setHints(*settings);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     if (why) *why = SDL_GetError();
     return false;
