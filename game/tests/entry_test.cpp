@@ -66,6 +66,19 @@ TEST(GlobrainProcess, HelpAndVersionAnswerWithoutAWindow) {
     EXPECT_NE(other.out.find("Graphics System Error"), std::string::npos) << other.out;
 }
 
+// runGlobrain's display answers nobody: the game says so in one line and
+// ends, as without a display, instead of playing in a window nobody sees.
+TEST(GlobrainProcess, ADisplayThatAnswersNobodyIsSaidAtOnce) {
+    const Outcome run = runGlobrain("", "SDL_VIDEODRIVER=");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("Graphics System Error"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+              "globrain: no window can be opened: the window system cannot be reached (no X "
+              "server answers at DISPLAY=:199). Set DISPLAY to a running X server, or run "
+              "without a window with PC_VIDEO=headless and an input script in PC_SCRIPT.");
+    EXPECT_EQ(run.err.find("globrain:", 1), std::string::npos) << run.err;
+}
+
 TEST(GlobrainEntry, HelpNamesTheProgramAsStarted) {
     EXPECT_EQ(optionsHelpText("/usr/games/globrain").rfind("Usage: globrain ", 0), 0u);
     EXPECT_EQ(optionsHelpText("").rfind("Usage: globrain ", 0), 0u);

@@ -271,6 +271,22 @@ TEST(QuintavProcess, HelpAndVersionAnswerBeforeAnyTest) {
     }
 }
 
+// No window system answers: one line says so and how to go on, and the
+// program ends as without a VGA, rather than running in a window nobody sees.
+TEST(QuintavProcess, ADisplayThatAnswersNobodyIsSaidAtOnce) {
+    const ProcessResult run = runQuintav(
+        {},
+        {{"PC_VIDEO", ""}, {"DISPLAY", ":199"}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, kVgaText);
+    // What follows the line is the sanitizers' word on system libraries.
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+              "QUINTAV: no window can be opened: the window system cannot be reached (no X "
+              "server answers at DISPLAY=:199). Set DISPLAY to a running X server, or run "
+              "without a window with PC_VIDEO=headless and an input script in PC_SCRIPT.");
+    EXPECT_EQ(run.err.find("QUINTAV:", 1), std::string::npos) << run.err;
+}
+
 TEST(QuintavProcess, HelpThatCannotBeWrittenFails) {
     const std::string program = fixtures::binDir() + "/QUINTAV";
     const std::string command = "'" + program + "' --help > /dev/full 2> /dev/null";

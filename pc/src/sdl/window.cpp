@@ -22,10 +22,18 @@
 namespace pc {
 namespace {
 
+bool haveVariable(const char* name) {
+    const char* v = SDL_getenv(name);
+    return v && *v;
+}
+
 // A 640x480 picture needs no GPU: the window's own surface (shared memory
 // with the X server) starts in a millisecond where loading a GL driver takes
 // a fifth of a second and a hundred megabytes. SDL_FRAMEBUFFER_ACCELERATION
 // in the environment still wins.
+// Only a window system the user can see: where none answers, SDL would take
+// its offscreen driver, and the program would run in a window nobody sees
+// or can close. SDL_VIDEODRIVER in the environment still chooses.
 // Signals are the machine's: SDL would turn SIGINT and SIGTERM into a close
 // request, which a program may answer with a question.
 // The class is read when the video starts, from the environment only; one
@@ -33,11 +41,27 @@ namespace {
 void setHints(const Settings& settings) {
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // (An empty SDL_VIDEODRIVER would have SDL try every driver.)
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER,
+                            haveVariable("WAYLAND_DISPLAY") ? "x11,wayland" : "x11",
+                            haveVariable("SDL_VIDEODRIVER") ? SDL_HINT_DEFAULT : SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!settings.windowClass.empty()) {
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", settings.windowClass.c_str(), 0);
         SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", settings.windowClass.c_str(), 0);
     }
+}
+
+// Why no window system answered, in the user's terms.
+std::string whyNoDisplay() {
+    if (haveVariable("SDL_VIDEODRIVER")) return SDL_GetError();
+    std::string why;
+    if (haveVariable("DISPLAY"))
+        why = std::string("no X server answers at DISPLAY=") + SDL_getenv("DISPLAY");
+    if (haveVariable("WAYLAND_DISPLAY"))
+        why += std::string(why.empty() ? "" : ", and ") +
+               "no Wayland compositor answers at WAYLAND_DISPLAY=" + SDL_getenv("WAYLAND_DISPLAY");
+    return why.empty() ? SDL_GetError() : why;
 }
 
 // The X server's connection, watched directly: SDL's pump reads the
@@ -124,7 +148,7 @@ class SdlBackend final : public Backend {
     explicit SdlBackend(const Settings& s) : settings_(s), audio_(s.title) {
         setHints(s);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error_ = SDL_GetError();
+            error_ = whyNoDisplay();
             return;
         }
         videoUp_ = true;
@@ -517,7 +541,7 @@ bool pcSdlDisplayAvailable(const pc::Settings* settings, std::string* why) {
     // Stays initialised: the backend that follows reuses the connection.
     pc::setHints(*settings);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    if (why) *why = SDL_GetError();
+    if (why) *why = pc::whyNoDisplay();
     return false;
 }
 }
