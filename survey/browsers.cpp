@@ -2,6 +2,7 @@
 
 #include "survey/commands.h"
 #include "survey/reference_texts.h"
+#include "toolkit/core/app.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/services/help_window.h"
 #include "toolkit/services/message_box.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "survey/pick_list.h"
-#include "toolkit/core/app.h"
+#include "toolkit/core/dialog.h"
 
 #include <cstdint>
 #include <string_view>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "survey/scoring.h"
-#include "toolkit/core/app.h"
+#include "toolkit/core/dialog.h"
 
 #include <array>
 #include <cstdint>

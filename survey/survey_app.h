@@ -8,6 +8,7 @@
 #include "survey/program_state.h"
 #include "survey/survey_window.h"
 #include "toolkit/core/app.h"
+#include "toolkit/core/dialog.h"
 
 #include <cstdint>
 #include <functional>

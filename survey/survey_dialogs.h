@@ -2,7 +2,7 @@
 // and End of Survey (what to do with the answers).
 #pragma once
 
-#include "toolkit/core/app.h"
+#include "toolkit/core/dialog.h"
 
 #include <cstdint>
 

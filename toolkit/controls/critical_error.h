@@ -7,7 +7,7 @@
 
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/text_view.h"
-#include "toolkit/core/app.h"
+#include "toolkit/core/dialog.h"
 
 #include "pc/pc.h"
 

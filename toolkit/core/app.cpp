@@ -1,5 +1,7 @@
 #include "toolkit/core/app.h"
 
+#include "toolkit/core/dialog.h"
+
 #include "toolkit/controls/critical_error.h"
 
 #include "pc/pc.h"
@@ -238,35 +240,6 @@ const char* Application::getHint(std::uint16_t context) {
 
 void Application::beep() {
     gfxSound(440, 3);
-}
-
-// ---------------------------------------------------------------- Dialog
-
-Dialog::Dialog(Point dialogOrigin, Point dialogSize, std::uint16_t dialogColor,
-               std::string_view dialogTitle, const FrameColours& frameColours)
-    : Window(dialogOrigin, dialogSize, dialogColor, dialogTitle, frameColours) {
-    setName("Dialog");
-    windowFlags = wf::move;
-    growMode = GrowMode{};
-}
-
-void Dialog::handleEvent(Event& event) {
-    Window::handleEvent(event);
-    if (event.what == ev::nothing) return; // handled; the dialog may be gone
-    if (event.what == ev::key) {
-        if (event.keyCode == kb::esc) {
-            message(this, ev::command, cm::cancel, this);
-            clearEvent(event);
-        } else if (event.keyCode == kb::enter) {
-            event.toCommand(ev::broadcast, cm::unusedEnter, nullptr);
-            putEvent(event);
-            clearEvent(event);
-        }
-    } else if (event.what == ev::command && (state & sf::modal) && event.command >= cm::cancel &&
-               event.command <= cm::no) {
-        endState = event.command;
-        clearEvent(event);
-    }
 }
 
 } // namespace kvl

@@ -1,10 +1,10 @@
-// The application shell: video-mode handling, the command lists, the
+// The application shell: video-mode handling, the command lists and the
 // Application class that consumes the event queue, converts hot keys, keeps
-// the disabled commands and runs the main loop, and the modal Dialog.
+// the disabled commands and runs the main loop.
 #pragma once
 
 #include "toolkit/core/globals.h"
-#include "toolkit/core/window.h"
+#include "toolkit/core/group.h"
 
 #include <cstdint>
 #include <forward_list>
@@ -88,16 +88,6 @@ class Application : public Group {
     bool closeEndsTracking(Event& event);
     void idleAndWait();
     void noticeCloseRequest();
-};
-
-// A window run modally that ends with a command: Esc gives 2, commands 2 to
-// 5 end it with their number.
-class Dialog : public Window {
-  public:
-    Dialog(Point origin, Point dimensions, std::uint16_t color, std::string_view dialogTitle,
-           const FrameColours& frameColours);
-
-    void handleEvent(Event& event) override;
 };
 
 } // namespace kvl

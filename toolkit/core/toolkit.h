@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolkit/core/app.h"
+#include "toolkit/core/dialog.h"
 #include "toolkit/core/event.h"
 #include "toolkit/core/frame.h"
 #include "toolkit/core/geometry.h"

@@ -4,6 +4,7 @@
 #include "toolkit/core/app.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/core/group.h"
+#include "toolkit/core/window.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -10,7 +10,7 @@
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/controls/text_scroller.h"
 #include "toolkit/controls/text_view.h"
-#include "toolkit/core/app.h"
+#include "toolkit/core/dialog.h"
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,7 @@
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/controls/text_scroller.h"
-#include "toolkit/core/app.h"
+#include "toolkit/core/dialog.h"
 
 #include <cstdint>
 #include <string_view>

@@ -3,6 +3,7 @@
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/status_line.h"
 #include "toolkit/core/app.h"
+#include "toolkit/core/dialog.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/services/bevel.h"
 
