@@ -4,6 +4,7 @@
 #include "survey/entry.h"
 #include "survey/survey_app.h"
 #include "toolkit/core/app.h"
+#include "toolkit/core/screen_mode.h"
 
 namespace survey {
 

@@ -33,38 +33,6 @@ void resetToolkit() {
     resetInput();
 }
 
-// ---------------------------------------------------------------- video mode
-
-namespace {
-void writeEnableSetReset() {
-    pc::outPort(0x3CE, 0x0F01);
-}
-} // namespace
-
-void setVideoMode(int mode, int fontHeight) {
-    writeEnableSetReset();
-    if (mode != -1) removeInput();
-    gfxSetMode(mode);
-    if (fontHeight) setFontHeight(fontHeight);
-    writeEnableSetReset();
-    screenMaxX = gfxMaxX();
-    screenMaxY = gfxMaxY();
-    screenMode = gfxGetMode();
-    screenLineHeight = gfxRowToY(1);
-    if (mode != -1) installInput();
-    if (mouseOff) pc::mouseReset();
-    writeEnableSetReset();
-}
-
-ScreenMode::ScreenMode() : startMode_(gfxGetMode()) {
-    setVideoMode(-1, 0);
-}
-
-ScreenMode::~ScreenMode() {
-    removeInput();
-    gfxSetMode(startMode_);
-}
-
 // ---------------------------------------------------------------- CommandList
 
 void CommandList::put(std::uint16_t keyCode, std::uint16_t command) {

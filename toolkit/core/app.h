@@ -1,6 +1,5 @@
-// The application shell: video-mode handling, the command lists and the
-// Application class that consumes the event queue, converts hot keys, keeps
-// the disabled commands and runs the main loop.
+// The application shell: the command lists and the Application class that consumes the event queue,
+// converts hot keys, keeps the disabled commands and runs the main loop.
 #pragma once
 
 #include "toolkit/core/globals.h"
@@ -18,25 +17,6 @@ class StatusLineBase : public View {
   public:
     using View::View;
     virtual void showHelpContext(std::uint16_t context) = 0;
-};
-
-// Sets a video mode (-1 keeps the mode and only measures it), with the input
-// hooks taken out and put back around a real change.
-void setVideoMode(int mode, int fontHeight);
-
-// Remembers the video mode in force when made and measures it; restores that
-// mode when destroyed. A program makes one after its machine, before the
-// first setVideoMode.
-class ScreenMode {
-  public:
-    ScreenMode();
-    ~ScreenMode();
-    ScreenMode(const ScreenMode&) = delete;
-    ScreenMode& operator=(const ScreenMode&) = delete;
-    int startMode() const { return startMode_; }
-
-  private:
-    int startMode_;
 };
 
 // Key code to command entries; the newest entry comes first.

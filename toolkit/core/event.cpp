@@ -2,6 +2,7 @@
 
 #include "pc/pc.h"
 #include "toolkit/core/globals.h"
+#include "toolkit/core/screen_mode.h"
 #include "toolkit/core/view.h"
 
 #include <cctype>
@@ -139,10 +140,6 @@ constexpr std::uint16_t kScreenMask[16] = {0x9FFF, 0x8FFF, 0x87FF, 0x83FF, 0x81F
 constexpr std::uint16_t kCursorMask[16] = {0x0000, 0x2000, 0x3000, 0x3800, 0x3C00, 0x3E00,
                                            0x3F00, 0x3F80, 0x3FC0, 0x3E00, 0x3600, 0x2300,
                                            0x0300, 0x0180, 0x0180, 0x0000};
-
-void writeEnableSetReset() {
-    pc::outPort(0x3CE, 0x0F01);
-}
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "toolkit/core/geometry.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/core/group.h"
+#include "toolkit/core/screen_mode.h"
 #include "toolkit/core/version.h"
 #include "toolkit/core/view.h"
 #include "toolkit/core/window.h"
