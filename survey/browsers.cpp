@@ -4,6 +4,7 @@
 #include "survey/reference_texts.h"
 #include "toolkit/core/app.h"
 #include "toolkit/core/globals.h"
+#include "toolkit/gfx/gfx.h"
 #include "toolkit/services/help_window.h"
 #include "toolkit/services/message_box.h"
 

@@ -1,5 +1,6 @@
 #include "survey/pick_list.h"
 
+#include "toolkit/core/drawing.h"
 #include "toolkit/core/group.h"
 #include "toolkit/core/scopes.h"
 

@@ -5,6 +5,7 @@
 #include "survey/survey_app.h"
 #include "toolkit/core/app.h"
 #include "toolkit/core/screen_mode.h"
+#include "toolkit/gfx/gfx.h"
 
 namespace survey {
 

@@ -6,6 +6,7 @@
 #include "survey/survey_window.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/text_view.h"
+#include "toolkit/core/drawing.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/core/scopes.h"
 #include "toolkit/services/bevel.h"

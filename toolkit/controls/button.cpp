@@ -1,6 +1,7 @@
 #include "toolkit/controls/button.h"
 
 #include "toolkit/controls/hot_text.h"
+#include "toolkit/core/drawing.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/core/group.h"
 

@@ -1,6 +1,7 @@
 #include "toolkit/controls/editor.h"
 
 #include "pc/pc.h"
+#include "toolkit/core/drawing.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/core/scopes.h"
 

@@ -5,6 +5,7 @@
 // highlighted item.
 #pragma once
 
+#include "toolkit/core/drawing.h"
 #include "toolkit/core/view.h"
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "toolkit/controls/hot_text.h"
 #include "toolkit/core/app.h"
+#include "toolkit/core/drawing.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/core/scopes.h"
 

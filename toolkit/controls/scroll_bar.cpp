@@ -1,6 +1,7 @@
 #include "toolkit/controls/scroll_bar.h"
 
 #include "pc/pc.h"
+#include "toolkit/core/drawing.h"
 #include "toolkit/core/group.h"
 
 #include <algorithm>

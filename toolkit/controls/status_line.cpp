@@ -1,5 +1,6 @@
 #include "toolkit/controls/status_line.h"
 
+#include "toolkit/core/drawing.h"
 #include "toolkit/core/globals.h"
 
 #include <cstring>

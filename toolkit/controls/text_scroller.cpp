@@ -2,6 +2,7 @@
 
 #include "toolkit/controls/scroll_bar.h"
 #include "toolkit/controls/text_view.h"
+#include "toolkit/core/drawing.h"
 #include "toolkit/core/scopes.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "toolkit/controls/text_view.h"
 
+#include "toolkit/core/drawing.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/core/scopes.h"
 

@@ -1,6 +1,7 @@
 #include "toolkit/core/app.h"
 
 #include "toolkit/core/dialog.h"
+#include "toolkit/gfx/gfx.h"
 
 #include "toolkit/controls/critical_error.h"
 

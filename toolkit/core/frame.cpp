@@ -1,5 +1,6 @@
 #include "toolkit/core/frame.h"
 
+#include "toolkit/core/drawing.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/core/window.h"
 

@@ -1,5 +1,6 @@
 #include "toolkit/core/group.h"
 
+#include "toolkit/core/drawing.h"
 #include "toolkit/core/globals.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 // view's rectangle moved in on every side while it draws inside a bevel.
 #pragma once
 
+#include "toolkit/core/drawing.h"
 #include "toolkit/core/view.h"
 
 namespace kvl {

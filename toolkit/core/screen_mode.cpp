@@ -1,9 +1,9 @@
 #include "toolkit/core/screen_mode.h"
 
 #include "pc/pc.h"
+#include "toolkit/core/drawing.h"
 #include "toolkit/core/event.h"
 #include "toolkit/core/globals.h"
-#include "toolkit/core/view.h"
 #include "toolkit/gfx/gfx.h"
 
 namespace kvl {

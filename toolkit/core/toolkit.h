@@ -3,6 +3,7 @@
 
 #include "toolkit/core/app.h"
 #include "toolkit/core/dialog.h"
+#include "toolkit/core/drawing.h"
 #include "toolkit/core/event.h"
 #include "toolkit/core/frame.h"
 #include "toolkit/core/geometry.h"

@@ -1,5 +1,6 @@
 #include "toolkit/gallery/gallery.h"
 
+#include "toolkit/core/drawing.h"
 #include "toolkit/gallery/controls_demo.h"
 
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "toolkit/services/about_box.h"
 
+#include "toolkit/core/drawing.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/services/bevel.h"
 #include "toolkit/services/progress_window.h"

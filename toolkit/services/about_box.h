@@ -11,6 +11,7 @@
 #include "toolkit/controls/text_scroller.h"
 #include "toolkit/controls/text_view.h"
 #include "toolkit/core/dialog.h"
+#include "toolkit/core/drawing.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 #include "toolkit/services/bevel.h"
 
+#include "toolkit/core/drawing.h"
 #include "toolkit/core/scopes.h"
 
 namespace kvl {
