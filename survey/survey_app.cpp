@@ -11,6 +11,7 @@
 #include "survey/scoring.h"
 #include "survey/survey_dialogs.h"
 #include "survey/warranty_text.h"
+#include "toolkit/controls/critical_error.h"
 #include "toolkit/controls/menu_bar.h"
 #include "toolkit/controls/status_line.h"
 #include "toolkit/services/about_box.h"
@@ -169,6 +170,8 @@ const char* surveyHint(std::uint16_t context) {
 
 SurveyApp::SurveyApp(ProgramState& programState) : state_(programState) {
     setName("Quintavera");
+    // From now on disk and printer failures are asked in the toolkit's dialog.
+    criticalErrorHandler().install();
     hotKeys.put(kAltX, cm::quit);
     hotKeys.put(kF10, cm::menu);
     hotKeys.put(kF6, cm::move);

@@ -3,8 +3,6 @@
 #include "toolkit/core/dialog.h"
 #include "toolkit/gfx/gfx.h"
 
-#include "toolkit/controls/critical_error.h"
-
 #include "pc/pc.h"
 
 namespace kvl {
@@ -74,8 +72,6 @@ Application::Application() : Group({0, 0}, {screenMaxX + 1, screenMaxY + 1}, 0) 
     desktop = nullptr;
     application = this;
     state |= sf::visible | sf::selected | sf::focused | sf::exposed | sf::modal;
-    // From now on disk and printer failures are asked in the toolkit's dialog.
-    criticalErrorHandler().install();
 }
 
 Application::~Application() {

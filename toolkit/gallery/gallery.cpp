@@ -1,5 +1,6 @@
 #include "toolkit/gallery/gallery.h"
 
+#include "toolkit/controls/critical_error.h"
 #include "toolkit/core/drawing.h"
 #include "toolkit/gallery/controls_demo.h"
 
@@ -143,6 +144,8 @@ ButtonsWindow::ButtonsWindow(Point windowOrigin)
 
 GalleryApp::GalleryApp() {
     setName("Gallery");
+    // Disk and printer failures are asked in the toolkit's dialog.
+    criticalErrorHandler().install();
     statusLine =
         new StatusLine({0, screenMaxY - 29}, {screenMaxX + 1, 30}, kBarColour, kStatusColours);
     insert(statusLine);

@@ -37,6 +37,7 @@ struct ErrorApp : TestApp {
     DialogSeen seen;
     CountingDesktop* desk = new CountingDesktop;
     ErrorApp() {
+        criticalErrorHandler().install();
         desktop = desk;
         insert(desktop);
         drawView();

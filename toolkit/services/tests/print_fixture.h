@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pc/testing.h"
+#include "toolkit/controls/critical_error.h"
 #include "toolkit/core/tests/fixture.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,7 @@ class PrintTest : public ::testing::Test {
 struct PrintApp : TestApp {
     CountingDesktop* desk = new CountingDesktop;
     PrintApp() {
+        kvl::criticalErrorHandler().install();
         kvl::desktop = desk;
         insert(desk);
         drawView();
