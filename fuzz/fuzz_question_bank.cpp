@@ -1,8 +1,8 @@
 // Fuzz target: QUINTAV.DAT. Whatever the file holds, the bank keeps at most
 // its capacity of questions, each in a job area 1 to 14 with a text within
 // its limit, and a survey drawn from it never picks a question twice.
-#include "survey/question_bank.h"
-#include "survey/random.h"
+#include "survey/model/question_bank.h"
+#include "survey/model/random.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "survey/browsers.h"
 
-#include "survey/commands.h"
+#include "survey/model/commands.h"
 #include "survey/reference_texts.h"
 #include "toolkit/core/app.h"
 #include "toolkit/core/globals.h"

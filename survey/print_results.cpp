@@ -26,12 +26,27 @@ bool PrinterSink::printCentered(std::string_view text, int width) {
     return kvl::printCentered(text, width) != 0;
 }
 
+void PrinterSink::toPlainText(std::string& line) {
+    translateReportLine(line);
+}
+
 bool PrinterSink::escPressed() {
     return check_.escPressed();
 }
 
 void PrinterSink::progress(std::int32_t value) {
     kvl::sendProgress(progressWindow_, value);
+}
+
+void translateReportLine(std::string& line) {
+    for (char& ch : line) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == 174)
+            ch = '<';
+        else if (c == 175)
+            ch = '>';
+    }
+    kvl::translateTextLine(line);
 }
 
 bool printResults(SurveyWindow& window, SurveyTables& tables) {

@@ -2,8 +2,8 @@
 // sent to the printer, with Esc read from the desktop's events.
 #pragma once
 
-#include "survey/report.h"
-#include "survey/survey_model.h"
+#include "survey/model/report.h"
+#include "survey/model/survey_model.h"
 #include "toolkit/services/progress_window.h"
 
 namespace survey {
@@ -18,6 +18,7 @@ class PrinterSink : public ReportSink {
     explicit PrinterSink(kvl::View* progressWindow);
     bool print(std::string_view text) override;
     bool printCentered(std::string_view text, int width) override;
+    void toPlainText(std::string& line) override;
     bool escPressed() override;
     void progress(std::int32_t value) override;
 
@@ -25,6 +26,10 @@ class PrinterSink : public ReportSink {
     kvl::View* progressWindow_;
     kvl::PrintCancelCheck check_;
 };
+
+// The printer's plain-ASCII form of a report line: the text pages' table,
+// and 174, 175 as '<', '>'.
+void translateReportLine(std::string& line);
 
 extern const char* const kGetPrinterReady; // "Get your printer Ready."
 

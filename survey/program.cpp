@@ -1,7 +1,7 @@
 #include "survey/program.h"
 
-#include "survey/commands.h"
 #include "survey/entry.h"
+#include "survey/model/commands.h"
 #include "survey/survey_app.h"
 #include "toolkit/core/app.h"
 #include "toolkit/core/screen_mode.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "survey/entry.h"
-#include "survey/survey_model.h"
+#include "survey/model/survey_model.h"
 
 #include <cstdint>
 #include <string>

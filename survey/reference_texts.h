@@ -3,8 +3,8 @@
 // display lines ended by a null pointer, shown unchanged by showTextWindow.
 #pragma once
 
-#include "survey/question_bank.h"
-#include "survey/scoring.h"
+#include "survey/model/question_bank.h"
+#include "survey/model/scoring.h"
 
 #include <array>
 

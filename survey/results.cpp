@@ -1,8 +1,8 @@
 #include "survey/results.h"
 
 #include "survey/browsers.h"
-#include "survey/commands.h"
-#include "survey/question_bank.h"
+#include "survey/model/commands.h"
+#include "survey/model/question_bank.h"
 #include "survey/survey_window.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/text_view.h"

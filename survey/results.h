@@ -4,7 +4,7 @@
 // after the other.
 #pragma once
 
-#include "survey/scoring.h"
+#include "survey/model/scoring.h"
 #include "toolkit/core/dialog.h"
 
 #include <array>

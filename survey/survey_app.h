@@ -4,7 +4,7 @@
 // one, the End of Survey dialog that ends one, the abandon question).
 #pragma once
 
-#include "survey/commands.h"
+#include "survey/model/commands.h"
 #include "survey/program_state.h"
 #include "survey/survey_window.h"
 #include "toolkit/core/app.h"

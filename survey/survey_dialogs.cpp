@@ -1,6 +1,6 @@
 #include "survey/survey_dialogs.h"
 
-#include "survey/commands.h"
+#include "survey/model/commands.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/radio_buttons.h"
 

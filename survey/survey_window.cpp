@@ -1,7 +1,7 @@
 #include "survey/survey_window.h"
 
 #include "survey/entry.h"
-#include "survey/scoring.h"
+#include "survey/model/scoring.h"
 #include "survey/survey_app.h"
 #include "toolkit/core/app.h"
 
@@ -87,6 +87,11 @@ void click(bool enabled, unsigned hz) {
 }
 
 } // namespace
+
+std::uint32_t clockSeed() {
+    const pc::DateTime t = pc::now();
+    return timeSeed(pc::dayNumber(t.year, t.month, t.day), pc::ticks());
+}
 
 void beepForward(bool enabled) {
     click(enabled, 60);

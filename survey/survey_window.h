@@ -4,8 +4,8 @@
 // what the model announces.
 #pragma once
 
+#include "survey/model/survey_model.h"
 #include "survey/program_state.h"
-#include "survey/survey_model.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/core/window.h"
 #include "toolkit/services/bevel.h"
@@ -24,6 +24,9 @@ constexpr std::uint16_t kMarkedLabelColour = 3;
 // back (Previous, Beginning).
 void beepForward(bool enabled);
 void beepBack(bool enabled);
+
+// The current time as a survey's seed (timeSeed of the machine's clock).
+std::uint32_t clockSeed();
 
 class SurveyWindow : public kvl::Window {
   public:

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "pc/testkit/files.h"
-#include "survey/question_bank.h"
+#include "survey/model/question_bank.h"
 
 #include <array>
 #include <cstdio>

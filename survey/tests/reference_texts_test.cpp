@@ -3,8 +3,8 @@
 // occupation columns of the job areas, the headings of the families and the
 // sections of the help text; and the occupations of each job area lying in
 // the career families that area can bring onto the map.
+#include "survey/model/scoring.h"
 #include "survey/reference_texts.h"
-#include "survey/scoring.h"
 
 #include <gtest/gtest.h>
 

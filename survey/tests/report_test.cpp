@@ -1,9 +1,9 @@
 // The printed report: whole reports of chosen surveys against files written
 // out from the report's layout, the progress it announces, the gauge, the
 // translation, the paged-line printer, and stopping on Esc or a failure.
+#include "survey/model/report.h"
+#include "survey/model/scoring.h"
 #include "survey/print_results.h"
-#include "survey/report.h"
-#include "survey/scoring.h"
 #include "survey/tests/fixtures.h"
 #include "toolkit/services/tests/print_fixture.h"
 
@@ -37,6 +37,7 @@ struct RecordingSink : ReportSink {
         std::string line(field > text.size() ? field - text.size() : 0, ' ');
         return print(line + std::string(text));
     }
+    void toPlainText(std::string& line) override { translateReportLine(line); }
     bool escPressed() override { return checks++ == escAt; }
     void progress(std::int32_t value) override { values.push_back(value); }
 };

@@ -3,7 +3,7 @@
 // short plain lines, no repeats, no ruled-out words, one activity per item
 // and varied opening verbs.
 #include "pc/testkit/files.h"
-#include "survey/question_bank.h"
+#include "survey/model/question_bank.h"
 #include "survey/tests/fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "survey/survey_model.h"
+#include "survey/model/survey_model.h"
 
 namespace survey {
 

@@ -1,5 +1,5 @@
 #include "pc/testkit/files.h"
-#include "survey/question_bank.h"
+#include "survey/model/question_bank.h"
 #include "survey/tests/fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "survey/scoring.h"
+#include "survey/model/scoring.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "survey/question_bank.h"
+#include "survey/model/question_bank.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

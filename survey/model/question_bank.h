@@ -2,7 +2,7 @@
 // fourteen job areas, and the balanced random choice of a survey's questions.
 #pragma once
 
-#include "survey/random.h"
+#include "survey/model/random.h"
 
 #include <array>
 #include <cstdint>

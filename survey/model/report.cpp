@@ -1,7 +1,6 @@
-#include "survey/report.h"
+#include "survey/model/report.h"
 
-#include "survey/scoring.h"
-#include "toolkit/services/printer.h"
+#include "survey/model/scoring.h"
 
 #include <cstdio>
 
@@ -19,6 +18,8 @@ const char* const kLegend2 =
     "                     STRONGLY   MODERATELY  NO OPINION  MODERATELY    STRONGLY  ";
 const std::string kRuleLine(80, '=');
 const char* const kGaugeScale = "      |  |  |  |  |  |  |  |  |  +  |  |  |  |  |  |  |  |  |  ";
+
+const char* const kFormFeed = "\f"; // ends the printer's page
 
 constexpr int kGaugeWidth = 63;
 constexpr int kNameColumn = 1, kBarColumn = 25, kSecondFamilyColumn = 38;
@@ -91,21 +92,10 @@ std::string familyLine(int first, int second) {
     return "\r\n" + line;
 }
 
-void translateReportLine(std::string& line) {
-    for (char& ch : line) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == 174)
-            ch = '<';
-        else if (c == 175)
-            ch = '>';
-    }
-    kvl::translateTextLine(line);
-}
-
 // ---------------------------------------------------------------- pages
 
 bool PagedLinePrinter::formFeed() {
-    return sink_.print(std::string(1, kvl::formFeed));
+    return sink_.print(kFormFeed);
 }
 
 bool PagedLinePrinter::startPage(std::string_view header, bool reset, int need) {
@@ -152,7 +142,7 @@ bool PagedLinePrinter::printLine(std::string_view header, std::string_view text,
             if (!header.empty()) printPageHeader(header);
         }
         std::string line = centred ? std::string(text) : "     " + std::string(text);
-        translateReportLine(line);
+        sink_.toPlainText(line);
         line += "\r\n";
         if (!(centred ? sink_.printCentered(line, 80) : sink_.print(line))) return false;
         ++pageLine;
@@ -241,7 +231,7 @@ bool printReport(const ReportData& data, ReportSink& sink) {
         if (pair) sink.progress(85 + pairs++);
     }
 
-    if (!sink.print(std::string(1, kvl::formFeed))) return false;
+    if (!sink.print(kFormFeed)) return false;
     sink.progress(100);
     return true;
 }

@@ -5,8 +5,8 @@
 // a printer; print_results.h connects it to the printer.
 #pragma once
 
-#include "survey/question_bank.h"
-#include "survey/survey_model.h"
+#include "survey/model/question_bank.h"
+#include "survey/model/survey_model.h"
 
 #include <array>
 #include <cstdint>
@@ -24,6 +24,9 @@ class ReportSink {
     // As kvl::printString and kvl::printCentered: false when printing failed.
     virtual bool print(std::string_view text) = 0;
     virtual bool printCentered(std::string_view text, int width) = 0;
+    // The printer's plain-ASCII form of a line of the paged sections, in
+    // place (translateReportLine).
+    virtual void toPlainText(std::string& line) = 0;
     // Takes one event; true when it was the Esc key (printing is cancelled).
     virtual bool escPressed() = 0;
     virtual void progress(std::int32_t value) = 0;
@@ -60,9 +63,6 @@ std::string barRowLine(int area, std::int16_t bar);
 // "\r\n" and 80 columns with the names of one or two career families, the
 // second from column 38 (-1: none).
 std::string familyLine(int first, int second);
-// The printer's plain-ASCII form of a report line: the text pages' table,
-// and 174, 175 as '<', '>'.
-void translateReportLine(std::string& line);
 
 // ---------------------------------------------------------------- pages
 

@@ -3,9 +3,9 @@
 // shows what it announces; nothing here draws.
 #pragma once
 
-#include "survey/commands.h"
-#include "survey/question_bank.h"
-#include "survey/random.h"
+#include "survey/model/commands.h"
+#include "survey/model/question_bank.h"
+#include "survey/model/random.h"
 
 #include <array>
 #include <cstdint>

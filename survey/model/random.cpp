@@ -1,6 +1,4 @@
-#include "survey/random.h"
-
-#include "pc/pc.h"
+#include "survey/model/random.h"
 
 namespace survey {
 
@@ -15,11 +13,9 @@ std::int16_t randomBelow(RandomSource& random, std::int16_t n) {
     return static_cast<std::int16_t>(static_cast<std::int32_t>(n) * r / 32768);
 }
 
-std::uint32_t clockSeed() {
-    const pc::DateTime t = pc::now();
+std::uint32_t timeSeed(std::int32_t dayNumber, std::uint32_t ticks) {
     constexpr std::uint32_t kTicksPerDay = 1573040; // 0x1800B0, the BIOS day
-    return static_cast<std::uint32_t>(pc::dayNumber(t.year, t.month, t.day)) * kTicksPerDay +
-           pc::ticks() % kTicksPerDay;
+    return static_cast<std::uint32_t>(dayNumber) * kTicksPerDay + ticks % kTicksPerDay;
 }
 
 } // namespace survey

@@ -1,7 +1,5 @@
-#include "survey/survey_model.h"
+#include "survey/model/survey_model.h"
 #include "survey/tests/fixtures.h"
-
-#include "pc/testing.h"
 
 #include <gtest/gtest.h>
 
@@ -297,17 +295,20 @@ TEST(SurveyModel, MovesShowTheAnswersOfThePositions) {
     EXPECT_EQ(s.recorder.shown.back().answer, 5);
 }
 
-TEST(SurveyRandom, ClockSeedFollowsTheVirtualClock) {
-    std::uint32_t first = 0;
-    {
-        pc::testing::HeadlessMachine machine;
-        first = clockSeed();
-        pc::testing::advanceMs(2000);
-        EXPECT_NE(clockSeed(), first);
-    }
-    pc::testing::HeadlessMachine again;
-    EXPECT_EQ(clockSeed(), first); // the same start time gives the same survey
-    Rand15 random(first);
+TEST(SurveyRandom, TimeSeedCountsTheTicksOfTheDayAndWholeDays) {
+    constexpr std::uint32_t kDay = 0x1800B0; // ticks of the BIOS day
+    struct Case {
+        std::int32_t day;
+        std::uint32_t ticks, seed;
+    } cases[] = {
+        {0, 5, 5},
+        {1, 0, kDay},
+        {2, 7, 2 * kDay + 7},
+        {3, kDay + 9, 3 * kDay + 9}, // a count past midnight starts the day again
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(timeSeed(c.day, c.ticks), c.seed) << c.day << " " << c.ticks;
+    Rand15 random(timeSeed(2000, 12345));
     for (int i = 0; i < 1000; ++i) {
         const std::int16_t r = random.next();
         ASSERT_TRUE(r >= 0 && r <= 32767);

@@ -3,7 +3,7 @@
 // and the bar of each area's profile.
 #pragma once
 
-#include "survey/survey_model.h"
+#include "survey/model/survey_model.h"
 
 #include <array>
 #include <cstdint>

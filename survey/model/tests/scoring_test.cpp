@@ -1,5 +1,5 @@
-#include "survey/scoring.h"
-#include "survey/survey_model.h"
+#include "survey/model/scoring.h"
+#include "survey/model/survey_model.h"
 #include "survey/tests/fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The survey's random numbers: the run-time library's generator, 0..32767,
-// seeded from the clock when a survey starts. Tests seed it themselves or put
+// seeded from the time when a survey starts. Tests seed it themselves or put
 // in a generator of their own.
 #pragma once
 
@@ -28,9 +28,9 @@ class Rand15 : public RandomSource {
 // 0..n-1 (0 for n <= 0): n x r / 32768 in 32-bit arithmetic.
 std::int16_t randomBelow(RandomSource& random, std::int16_t n);
 
-// The current time as a seed: the tick count since midnight plus whole days,
-// so that two surveys started on different days or ticks differ. Needs the
-// current machine.
-std::uint32_t clockSeed();
+// A time as a seed: the tick count since midnight plus whole days (the day
+// number of the date, and the clock's ticks), so that two surveys started on
+// different days or ticks differ.
+std::uint32_t timeSeed(std::int32_t dayNumber, std::uint32_t ticks);
 
 } // namespace survey
