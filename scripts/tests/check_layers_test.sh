@@ -14,9 +14,10 @@ case_() {
   (
     cd "$repo" && git init -q . &&
       mkdir -p pc/src pc/testkit toolkit/gfx toolkit/core toolkit/controls toolkit/services \
-        survey game/gfx setup/posix installer tools &&
+        survey/model game/gfx setup/posix installer tools &&
       for f in pc/pc.h pc/src/machine.h pc/testkit/testkit.h toolkit/gfx/gfx.h \
         toolkit/core/view.h toolkit/controls/button.h toolkit/services/bevel.h survey/app.h \
+        survey/model/scoring.h \
         game/gfx/image.h game/board.h setup/launcher.h setup/winapi.h \
         setup/posix/posix_api.h installer/paths.h; do echo '#pragma once' > "$f"; done &&
       mkdir -p "$(dirname "$file")" && printf '// planted\n%s\n' "$include" >> "$file" &&
@@ -47,6 +48,8 @@ case_ toolkit/controls/button.cpp '#include "toolkit/core/view.h"' pass
 case_ toolkit/services/bevel.cpp '#include "toolkit/controls/button.h"' pass
 case_ toolkit/services/bevel.cpp '#include "toolkit/core/view.h"' pass
 case_ survey/app.cpp '#include "toolkit/services/bevel.h"' pass
+case_ survey/app.cpp '#include "survey/model/scoring.h"' pass
+case_ survey/model/report.cpp '#include "survey/model/scoring.h"' pass
 case_ setup/launcher.cpp '#include "setup/winapi.h"' pass
 case_ setup/launcher.cpp '#include "setup/launcher.h"' pass
 case_ setup/posix/main.cpp '#include "setup/launcher.h"' pass
@@ -63,6 +66,10 @@ case_ pc/pc.cpp '#include "toolkit/gfx/gfx.h"' fail
 case_ game/gfx/image.cpp '#include "game/board.h"' fail
 case_ game/board.cpp '#include "toolkit/core/view.h"' fail
 case_ survey/app.cpp '#include "game/board.h"' fail
+case_ survey/model/report.cpp '#include "toolkit/services/bevel.h"' fail
+case_ survey/model/report.cpp '#include "toolkit/gfx/gfx.h"' fail
+case_ survey/model/random.cpp '#include "pc/pc.h"' fail
+case_ survey/model/scoring.h '#include "survey/app.h"' fail
 case_ setup/launcher.cpp '#include "pc/pc.h"' fail
 case_ installer/script.cpp '#include "setup/launcher.h"' fail
 case_ setup/launcher.cpp '#include "installer/paths.h"' fail
