@@ -8,7 +8,7 @@
 #include "pc/testing.h"
 #include "survey/program.h"
 #include "survey/program_state.h"
-#include "toolkit/core/globals.h"
+#include "toolkit/core/session.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -7,31 +7,6 @@
 
 namespace kvl {
 
-Application* application = nullptr;
-Desktop* desktop = nullptr;
-View* menuBar = nullptr;
-StatusLineBase* statusLine = nullptr;
-View* modalView = nullptr;
-int screenMaxX = 639;
-int screenMaxY = 479;
-int screenMode = 18;
-int screenLineHeight = 16;
-bool mouseOff = false;
-
-void resetToolkit() {
-    application = nullptr;
-    desktop = nullptr;
-    menuBar = nullptr;
-    statusLine = nullptr;
-    modalView = nullptr;
-    screenMaxX = 639;
-    screenMaxY = 479;
-    screenMode = 18;
-    screenLineHeight = 16;
-    mouseOff = false;
-    resetInput();
-}
-
 // ---------------------------------------------------------------- CommandList
 
 void CommandList::put(std::uint16_t keyCode, std::uint16_t command) {

@@ -3,6 +3,7 @@
 #include "pc/pc.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/core/screen_mode.h"
+#include "toolkit/core/session.h"
 #include "toolkit/core/view.h"
 
 #include <cctype>
@@ -94,31 +95,25 @@ void EventQueue::clear() {
 }
 
 EventQueue& eventQueue() {
-    static EventQueue queue;
-    return queue;
+    return session().queue;
 }
 
 // ---------------------------------------------------------------- program side
 
 namespace {
 
-int gKeyboardCalls = 0;
-bool gTickActive = false;
-bool gInstalled = false;
-bool gMouseFound = false;
-int gPointerCounter = 0;
-
 void tickHook() {
-    if (gKeyboardCalls > 0 || gTickActive) return;
-    gTickActive = true;
+    Session& s = session();
+    if (s.keyboardCalls > 0 || s.tickActive) return;
+    s.tickActive = true;
     if (pc::keyWaiting()) {
         Event e;
         e.what = ev::key;
         e.keyCode = pc::readKey();
         e.shift = pc::shiftState();
-        eventQueue().put(e, pc::ticks());
+        s.queue.put(e, pc::ticks());
     }
-    gTickActive = false;
+    s.tickActive = false;
 }
 
 MouseHandler& mouseHandler() {
@@ -144,24 +139,20 @@ constexpr std::uint16_t kCursorMask[16] = {0x0000, 0x2000, 0x3000, 0x3800, 0x3C0
 } // namespace
 
 KeyboardCall::KeyboardCall() {
-    ++gKeyboardCalls;
+    ++session().keyboardCalls;
 }
 KeyboardCall::~KeyboardCall() {
-    --gKeyboardCalls;
+    --session().keyboardCalls;
 }
-
-namespace {
-int gTrackingLoops = 0;
-} // namespace
 
 TrackingLoop::TrackingLoop() {
-    ++gTrackingLoops;
+    ++session().trackingLoops;
 }
 TrackingLoop::~TrackingLoop() {
-    --gTrackingLoops;
+    --session().trackingLoops;
 }
 bool TrackingLoop::running() {
-    return gTrackingLoops > 0;
+    return session().trackingLoops > 0;
 }
 
 bool closePending() {
@@ -175,7 +166,7 @@ void putEvent(const Event& event) {
 
 Event pointerEvent() {
     Event e;
-    if (gMouseFound) {
+    if (session().mouseFound) {
         const pc::MouseState m = pc::mouseState();
         e.where = {m.x, m.y};
         e.buttons = static_cast<std::uint16_t>(m.buttons);
@@ -191,24 +182,21 @@ void takeEventOfKind(Event& event, std::uint16_t what) {
     if (!eventQueue().takeOfKind(event, what)) event = pointerEvent();
 }
 
-namespace {
-bool gWakeAsked = false;
-std::uint32_t gWakeTick = 0;
-} // namespace
-
 void wakeBy(std::uint32_t tick) {
-    if (!gWakeAsked || static_cast<std::int32_t>(tick - gWakeTick) < 0) gWakeTick = tick;
-    gWakeAsked = true;
+    Session& s = session();
+    if (!s.wakeAsked || static_cast<std::int32_t>(tick - s.wakeTick) < 0) s.wakeTick = tick;
+    s.wakeAsked = true;
 }
 
 void waitForInput() {
-    const bool asked = gWakeAsked;
-    gWakeAsked = false;
+    Session& s = session();
+    const bool asked = s.wakeAsked;
+    s.wakeAsked = false;
     // A tracking loop reads the clock itself, a tick at a time.
     if (TrackingLoop::running())
         pc::idle();
     else if (asked)
-        pc::idleUntilTick(gWakeTick);
+        pc::idleUntilTick(s.wakeTick);
     else
         pc::idleUntilInput();
 }
@@ -252,17 +240,17 @@ std::uint16_t altKeyCode(char c) {
 }
 
 void showPointer() {
-    if (gPointerCounter == 0) pc::mouseShow();
-    ++gPointerCounter;
+    if (session().pointerCounter == 0) pc::mouseShow();
+    ++session().pointerCounter;
 }
 
 void hidePointer() {
-    if (--gPointerCounter == 0) pc::mouseHide();
+    if (--session().pointerCounter == 0) pc::mouseHide();
     writeEnableSetReset();
 }
 
 int pointerCounter() {
-    return gPointerCounter;
+    return session().pointerCounter;
 }
 
 void setPointerShape() {
@@ -291,44 +279,35 @@ void MouseHandler::operator()(std::uint16_t condition, int buttons, int x, int y
 }
 
 void installInput() {
-    if (gInstalled) return;
+    Session& s = session();
+    if (s.inputInstalled) return;
     flushEvents();
     pc::setTickHook(tickHook);
     int buttons = 0;
     // A mouse the user turned off counts as none (setVideoMode resets it).
-    gMouseFound = pc::mouseReset(&buttons) && !mouseOff;
-    if (gMouseFound) {
+    s.mouseFound = pc::mouseReset(&buttons) && !mouseOff;
+    if (s.mouseFound) {
         pc::mouseSetHandler(0x7E, [](std::uint16_t condition, int b, int x, int y) {
             mouseHandler()(condition, b, x, y);
         });
         setPointerShape();
     }
-    gInstalled = true;
+    s.inputInstalled = true;
 }
 
 void removeInput() {
-    if (!gInstalled) return;
-    if (gMouseFound) pc::mouseReset();
+    Session& s = session();
+    if (!s.inputInstalled) return;
+    if (s.mouseFound) pc::mouseReset();
     pc::setTickHook({});
-    gInstalled = false;
+    s.inputInstalled = false;
 }
 
 bool inputInstalled() {
-    return gInstalled;
+    return session().inputInstalled;
 }
 bool mouseFound() {
-    return gMouseFound;
-}
-
-void resetInput() {
-    eventQueue().clear();
-    gKeyboardCalls = 0;
-    gTrackingLoops = 0;
-    gTickActive = false;
-    gInstalled = false;
-    gMouseFound = false;
-    gPointerCounter = 0;
-    gWakeAsked = false;
+    return session().mouseFound;
 }
 
 } // namespace kvl

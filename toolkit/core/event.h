@@ -204,8 +204,4 @@ class TrackingLoop {
 // Whether the host window asked to close and nobody has acted on it yet.
 bool closePending();
 
-// Forgets the queue, the pointer counter and the hooks' bookkeeping, without
-// calling the platform (for a fresh machine in tests).
-void resetInput();
-
 } // namespace kvl

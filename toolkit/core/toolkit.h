@@ -10,6 +10,7 @@
 #include "toolkit/core/globals.h"
 #include "toolkit/core/group.h"
 #include "toolkit/core/screen_mode.h"
+#include "toolkit/core/session.h"
 #include "toolkit/core/version.h"
 #include "toolkit/core/view.h"
 #include "toolkit/core/window.h"
