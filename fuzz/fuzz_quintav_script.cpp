@@ -8,7 +8,7 @@
 #include "pc/testing.h"
 #include "survey/program.h"
 #include "survey/program_state.h"
-#include "toolkit/core/session.h"
+#include "toolkit/testkit/toolkit_machine.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!script) return -1; // not kept in the corpus
     pc::Settings settings = pc::testing::headlessSettings(*script);
     settings.printer = "/dev/null";
-    pc::testing::HeadlessMachine machine(settings);
-    kvl::resetToolkit();
+    kvl::testkit::ToolkitMachine machine(settings);
     survey::ProgramState state;
     state.programDirectory = programDirectory();
     try {
@@ -45,6 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const pc::ScriptEnded&) {
         std::abort(); // the close did not end the program
     }
-    kvl::resetToolkit();
     return 0;
 }

@@ -13,9 +13,10 @@ case_() {
   repo=$(mktemp -d "$work/repo-XXXXXX")
   (
     cd "$repo" && git init -q . &&
-      mkdir -p pc/src pc/testkit toolkit/gfx toolkit/core toolkit/controls toolkit/services \
-        survey/model game/gfx setup/posix installer tools &&
-      for f in pc/pc.h pc/src/machine.h pc/testkit/testkit.h toolkit/gfx/gfx.h \
+      mkdir -p pc/src pc/testkit toolkit/testkit toolkit/gfx toolkit/core toolkit/controls \
+        toolkit/services survey/model game/gfx setup/posix installer tools &&
+      for f in pc/pc.h pc/src/machine.h pc/testkit/testkit.h toolkit/testkit/machine.h \
+        toolkit/gfx/gfx.h \
         toolkit/core/view.h toolkit/controls/button.h toolkit/services/bevel.h survey/app.h \
         survey/model/scoring.h \
         game/gfx/image.h game/board.h setup/launcher.h setup/winapi.h \
@@ -59,6 +60,9 @@ case_ tools/tool.cpp '#include "survey/app.h"' pass
 case_ pc/src/sdl/window.cpp '#include <SDL2/SDL.h>' pass
 case_ pc/src/backend_web.cpp '#include <emscripten.h>' pass
 case_ survey/tests/app_test.cpp '#include "pc/testkit/testkit.h"' pass
+case_ survey/tests/app_test.cpp '#include "toolkit/testkit/machine.h"' pass
+case_ toolkit/testkit/machine.h '#include "toolkit/services/bevel.h"' pass
+case_ toolkit/testkit/machine.h '#include "pc/testkit/testkit.h"' pass
 # Up, sideways, or into what is private.
 case_ toolkit/gfx/gfx.cpp '#include "toolkit/core/view.h"' fail
 case_ toolkit/core/view.cpp '#include "survey/app.h"' fail
@@ -83,6 +87,10 @@ case_ toolkit/gfx/gfx.cpp '#include "toolkit/controls/button.h"' fail
 case_ toolkit/core/view.cpp '#include "pc/src/machine.h"' fail
 case_ toolkit/core/view.cpp '#  include   "../gfx/../../pc/src/machine.h"' fail
 case_ tools/tool.cpp '#include "pc/testkit/testkit.h"' fail
+case_ tools/tool.cpp '#include "toolkit/testkit/machine.h"' fail
+case_ toolkit/core/view.cpp '#include "toolkit/testkit/machine.h"' fail
+case_ toolkit/testkit/machine.h '#include "survey/app.h"' fail
+case_ toolkit/testkit/machine.h '#include "pc/src/machine.h"' fail
 case_ toolkit/core/view.cpp '#include <SDL.h>' fail
 case_ pc/src/machine.cpp '#include <SDL.h>' fail
 case_ pc/src/machine.cpp '#include <emscripten.h>' fail

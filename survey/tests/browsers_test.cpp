@@ -105,13 +105,11 @@ class BrowsingApp : public SurveyApp {
 std::vector<Seen> run(const std::string& script, const std::string& printer = "/dev/null") {
     pc::Settings settings = pc::testing::headlessSettings(kContinue + script);
     settings.printer = printer;
-    pc::testing::HeadlessMachine machine(settings);
-    kvl::resetToolkit();
+    kvl::testkit::ToolkitMachine machine(settings);
     ProgramState state;
     state.programDirectory = fixtures::binDir() + "/";
     std::vector<Seen> log;
     runProgramWith([&state, &log] { return new BrowsingApp(state, log); });
-    kvl::resetToolkit();
     return log;
 }
 

@@ -50,13 +50,11 @@ std::vector<Checkpoint> runPrinting(const std::string& script, const std::string
                                     std::function<void(std::size_t)> hook = {}) {
     pc::Settings settings = pc::testing::headlessSettings(kContinue + script);
     settings.printer = printer;
-    pc::testing::HeadlessMachine machine(settings);
-    kvl::resetToolkit();
+    kvl::testkit::ToolkitMachine machine(settings);
     ProgramState state;
     state.programDirectory = fixtures::binDir() + "/";
     std::vector<Checkpoint> log;
     runProgramWith([&] { return new HookedApp(state, log, hook); });
-    kvl::resetToolkit();
     return log;
 }
 

@@ -12,6 +12,7 @@
 #include "survey/tests/fixtures.h"
 #include "toolkit/controls/text_view.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/testkit/toolkit_machine.h"
 
 #include <gtest/gtest.h>
 
@@ -206,8 +207,7 @@ inline const char* const kContinue = "key c\n";
 
 // Runs the program until it exits; the script must end by leaving it.
 inline std::vector<Checkpoint> runSurvey(const std::string& script, RunOptions options = {}) {
-    pc::testing::HeadlessMachine machine(options.passAboutBox ? kContinue + script : script);
-    kvl::resetToolkit();
+    kvl::testkit::ToolkitMachine machine(options.passAboutBox ? kContinue + script : script);
     ProgramState own;
     ProgramState& state = options.state ? *options.state : own;
     state = ProgramState{};
@@ -217,7 +217,6 @@ inline std::vector<Checkpoint> runSurvey(const std::string& script, RunOptions o
     std::vector<Checkpoint> log;
     runProgramWith(
         [&state, &log, &options] { return new RecordingApp(state, log, options.interception); });
-    kvl::resetToolkit();
     return log;
 }
 

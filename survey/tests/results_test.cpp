@@ -119,15 +119,11 @@ bool hasLabel(const Checkpoint& c, kvl::Point at, const std::string& text) {
 class Drawing : public ::testing::Test {
   protected:
     Drawing() {
-        kvl::resetToolkit();
         kvl::setVideoMode(kVgaMode, 0);
         app_ = new App;
         app_->insert(new kvl::View({0, 0}, {640, 480}, 7));
     }
-    ~Drawing() override {
-        kvl::destroyView(app_);
-        kvl::resetToolkit();
-    }
+    ~Drawing() override { kvl::destroyView(app_); }
     template <typename V> V* show(V* view) {
         app_->insert(view);
         return view;
@@ -143,7 +139,7 @@ class Drawing : public ::testing::Test {
       public:
         const char* titleHint() override { return ""; }
     };
-    pc::testing::HeadlessMachine machine_{""};
+    kvl::testkit::ToolkitMachine machine_;
     App* app_ = nullptr;
 };
 

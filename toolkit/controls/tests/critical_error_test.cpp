@@ -261,9 +261,7 @@ TEST_F(CriticalErrorTest, ThePrinterAsksTheInstalledHandler) {
     for (const Case& c : cases) {
         pc::Settings settings = pc::testing::headlessSettings("wait 50\nkey r\nwait 50\nkey c\n");
         settings.printer = c.printer;
-        removeInput();
-        pc::testing::HeadlessMachine machine(settings);
-        resetToolkit();
+        testkit::ToolkitMachine machine(settings);
         setVideoMode(18, 0);
         ErrorApp app;
         errno = 0;
@@ -273,6 +271,5 @@ TEST_F(CriticalErrorTest, ThePrinterAsksTheInstalledHandler) {
         EXPECT_EQ(app.seen.label, c.message);
         EXPECT_EQ(app.seen.buttons, (std::vector<std::string>{"~R~etry", "~C~ancel"}));
         EXPECT_EQ(app.desk->runs, 2) << c.printer; // asked again after Retry
-        removeInput();
     }
 }

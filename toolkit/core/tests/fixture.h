@@ -1,11 +1,11 @@
 // What the toolkit core's tests share: a fresh headless machine in 640x480
-// with the toolkit's globals reset, a minimal application, and a view that
+// with a fresh toolkit session, a minimal application, and a view that
 // records what reaches it.
 #pragma once
 
-#include "pc/testing.h"
 #include "pc/testkit/testkit.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/testkit/toolkit_machine.h"
 
 #include <gtest/gtest.h>
 
@@ -19,26 +19,19 @@ namespace kvltest {
 class ToolkitTest : public ::testing::Test {
   protected:
     explicit ToolkitTest(const std::string& script = {})
-        : machine_(std::make_unique<pc::testing::HeadlessMachine>(script)) {
-        kvl::resetToolkit();
+        : machine_(std::make_unique<kvl::testkit::ToolkitMachine>(script)) {
         kvl::setVideoMode(18, 0);
-    }
-    ~ToolkitTest() override {
-        kvl::removeInput();
-        kvl::resetToolkit();
     }
     // Starts over with a machine driven by this script.
     void useScript(const std::string& script) {
-        kvl::removeInput();
         machine_.reset();
-        machine_ = std::make_unique<pc::testing::HeadlessMachine>(script);
-        kvl::resetToolkit();
+        machine_ = std::make_unique<kvl::testkit::ToolkitMachine>(script);
         kvl::setVideoMode(18, 0);
     }
     static pc::testkit::Picture screen() { return pc::testkit::pagePicture(0); }
 
   private:
-    std::unique_ptr<pc::testing::HeadlessMachine> machine_;
+    std::unique_ptr<kvl::testkit::ToolkitMachine> machine_;
 };
 
 class TestApp : public kvl::Application {

@@ -227,8 +227,7 @@ TEST(GroupState, SetSizeMovesAndGrowsChildren) {
 }
 
 TEST(GroupLoop, ExecuteKeepsRunningUntilTheResultIsValid) {
-    pc::testing::HeadlessMachine machine;
-    resetToolkit();
+    testkit::ToolkitMachine machine;
     struct Picky : Group {
         using Group::Group;
         int events = 0;

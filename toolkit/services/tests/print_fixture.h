@@ -2,9 +2,9 @@
 // desktop to print from; what reached the printer is read back whole.
 #pragma once
 
-#include "pc/testing.h"
 #include "toolkit/controls/critical_error.h"
 #include "toolkit/core/tests/fixture.h"
+#include "toolkit/testkit/toolkit_machine.h"
 
 #include <gtest/gtest.h>
 
@@ -35,22 +35,18 @@ class PrintTest : public ::testing::Test {
         std::remove(printerPath_.c_str());
     }
     ~PrintTest() override {
-        kvl::removeInput();
-        kvl::resetToolkit();
         machine_.reset();
         std::remove(printerPath_.c_str());
     }
     // A fresh machine under this script, printing to `printer` (the test's
     // file, emptied, when empty). Without a script ten minutes pass untouched.
     void start(const std::string& script, const std::string& printer = {}) {
-        kvl::removeInput();
         machine_.reset();
         std::remove(printerPath_.c_str());
         pc::Settings settings =
             pc::testing::headlessSettings(script.empty() ? "wait 600000\n" : script);
         settings.printer = printer.empty() ? printerPath_ : printer;
-        machine_ = std::make_unique<pc::testing::HeadlessMachine>(settings);
-        kvl::resetToolkit();
+        machine_ = std::make_unique<kvl::testkit::ToolkitMachine>(settings);
         kvl::setVideoMode(18, 0);
     }
     // Everything printed so far.
@@ -63,7 +59,7 @@ class PrintTest : public ::testing::Test {
 
   private:
     std::string printerPath_;
-    std::unique_ptr<pc::testing::HeadlessMachine> machine_;
+    std::unique_ptr<kvl::testkit::ToolkitMachine> machine_;
 };
 
 // An application with a counting desktop, drawn.
