@@ -103,13 +103,11 @@ class BrowsingApp : public SurveyApp {
 // dialog (after Continue in the about box the program opens on) and must
 // leave the program.
 std::vector<Seen> run(const std::string& script, const std::string& printer = "/dev/null") {
-    pc::Settings settings = pc::testing::headlessSettings(kContinue + script);
-    settings.printer = printer;
-    kvl::testkit::ToolkitMachine machine(settings);
-    ProgramState state;
-    state.programDirectory = fixtures::binDir() + "/";
+    RunOptions options;
+    options.printer = printer;
     std::vector<Seen> log;
-    runProgramWith([&state, &log] { return new BrowsingApp(state, log); });
+    runProgram(script, options,
+               [&log](ProgramState& state) { return new BrowsingApp(state, log); });
     return log;
 }
 

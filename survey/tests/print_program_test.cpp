@@ -48,13 +48,11 @@ class HookedApp : public RecordingApp {
 
 std::vector<Checkpoint> runPrinting(const std::string& script, const std::string& printer,
                                     std::function<void(std::size_t)> hook = {}) {
-    pc::Settings settings = pc::testing::headlessSettings(kContinue + script);
-    settings.printer = printer;
-    kvl::testkit::ToolkitMachine machine(settings);
-    ProgramState state;
-    state.programDirectory = fixtures::binDir() + "/";
+    RunOptions options;
+    options.printer = printer;
     std::vector<Checkpoint> log;
-    runProgramWith([&] { return new HookedApp(state, log, hook); });
+    runProgram(script, options,
+               [&](ProgramState& state) { return new HookedApp(state, log, hook); });
     return log;
 }
 

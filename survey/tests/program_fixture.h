@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -200,23 +201,37 @@ struct RunOptions {
     ProgramState* state = nullptr;
     // When given, commands the application does not handle.
     Interception* interception = nullptr;
+    // Where the printer writes; empty: the machine's default.
+    std::string printer = {};
 };
 
 // Continue, in the about box the program opens on.
 inline const char* const kContinue = "key c\n";
 
-// Runs the program until it exits; the script must end by leaving it.
-inline std::vector<Checkpoint> runSurvey(const std::string& script, RunOptions options = {}) {
-    kvl::testkit::ToolkitMachine machine(options.passAboutBox ? kContinue + script : script);
+// Runs the program in-process, on a headless machine of its own under the
+// script, with the application that makeApp builds on the run's state,
+// until it exits; the script must end by leaving it.
+inline void runProgram(const std::string& script, const RunOptions& options,
+                       const std::function<SurveyApp*(ProgramState&)>& makeApp) {
+    pc::Settings settings =
+        pc::testing::headlessSettings(options.passAboutBox ? kContinue + script : script);
+    if (!options.printer.empty()) settings.printer = options.printer;
+    kvl::testkit::ToolkitMachine machine(settings);
     ProgramState own;
     ProgramState& state = options.state ? *options.state : own;
     state = ProgramState{};
     state.programDirectory =
         options.directory.empty() ? fixtures::binDir() + "/" : options.directory;
     state.soundEnabled = options.sound;
+    runProgramWith([&] { return makeApp(state); });
+}
+
+// The same with the recording application: its checkpoints.
+inline std::vector<Checkpoint> runSurvey(const std::string& script, RunOptions options = {}) {
     std::vector<Checkpoint> log;
-    runProgramWith(
-        [&state, &log, &options] { return new RecordingApp(state, log, options.interception); });
+    runProgram(script, options, [&](ProgramState& state) {
+        return new RecordingApp(state, log, options.interception);
+    });
     return log;
 }
 
