@@ -15,6 +15,8 @@
 #include <new>
 #include <vector>
 
+using namespace kvl::gfx;
+
 using namespace kvl;
 
 namespace survey {

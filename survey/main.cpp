@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+using namespace kvl::gfx;
+
 namespace {
 
 int startUp(survey::ProgramState& state, int argc, char** argv) {

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <new>
 
+using namespace kvl::gfx;
+
 using namespace kvl;
 
 namespace survey {

@@ -7,6 +7,8 @@
 #include "toolkit/core/screen_mode.h"
 #include "toolkit/gfx/gfx.h"
 
+using namespace kvl::gfx;
+
 namespace survey {
 
 using namespace kvl;

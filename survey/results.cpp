@@ -15,6 +15,8 @@
 #include <new>
 #include <string_view>
 
+using namespace kvl::gfx;
+
 namespace survey {
 
 using namespace kvl;

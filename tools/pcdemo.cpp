@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace kvl::gfx;
+
 namespace {
 
 struct Demo {

@@ -9,6 +9,8 @@
 
 #include <cctype>
 
+using namespace kvl::gfx;
+
 namespace kvl {
 
 Button::Button(Point buttonOrigin, Point buttonSize, std::uint16_t colour, std::string_view text,

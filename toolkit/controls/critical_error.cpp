@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <new>
 
+using namespace kvl::gfx;
+
 namespace kvl {
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+using namespace kvl::gfx;
+
 namespace kvl {
 
 char HotText::letter() const {

@@ -8,6 +8,8 @@
 
 #include <cctype>
 
+using namespace kvl::gfx;
+
 namespace kvl {
 
 // ---------------------------------------------------------------- items

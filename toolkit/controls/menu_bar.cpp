@@ -4,6 +4,8 @@
 #include "toolkit/core/drawing.h"
 #include "toolkit/core/globals.h"
 
+using namespace kvl::gfx;
+
 namespace kvl {
 
 namespace {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <new>
 
+using namespace kvl::gfx;
+
 namespace kvl {
 
 namespace {

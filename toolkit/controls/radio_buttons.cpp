@@ -9,6 +9,8 @@
 #include <cctype>
 #include <cstring>
 
+using namespace kvl::gfx;
+
 namespace kvl {
 
 // ---------------------------------------------------------------- ToggleItem

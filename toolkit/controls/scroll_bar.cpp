@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
+using namespace kvl::gfx;
+
 namespace kvl {
 
 namespace {

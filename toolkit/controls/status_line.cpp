@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+using namespace kvl::gfx;
+
 namespace kvl {
 
 StatusLine::StatusLine(Point lineOrigin, Point lineSize, std::uint16_t colour,

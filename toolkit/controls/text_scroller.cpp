@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace kvl::gfx;
+
 namespace kvl {
 
 // The geometry of the rows, with the font selected and the clip applied.

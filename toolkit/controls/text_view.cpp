@@ -4,6 +4,8 @@
 #include "toolkit/core/globals.h"
 #include "toolkit/core/scopes.h"
 
+using namespace kvl::gfx;
+
 namespace kvl {
 
 TextView::TextView(Point viewOrigin, Point viewSize, std::uint16_t ink, std::uint16_t background,

@@ -5,6 +5,8 @@
 
 #include "pc/pc.h"
 
+using namespace kvl::gfx;
+
 namespace kvl {
 
 // ---------------------------------------------------------------- CommandList

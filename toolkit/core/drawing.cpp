@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+using namespace kvl::gfx;
+
 namespace kvl {
 
 void drawBevel(BevelColours colours, int mode, int x1, int y1, int x2, int y2, int n) {

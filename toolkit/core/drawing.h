@@ -32,8 +32,8 @@ void setFontHeight(int height);
 void copyPageRect(View& view, int x1, int y1, int x2, int y2, int tx, int ty, int fromPage,
                   int toPage);
 
-inline GfxRect kitRect(const Rect& r) {
-    return gfxRect(r.x1, r.y1, r.x2, r.y2);
+inline gfx::GfxRect kitRect(const Rect& r) {
+    return gfx::gfxRect(r.x1, r.y1, r.x2, r.y2);
 }
 
 // The drawing protocol around one view's drawing: drawing goes to page 0,

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using namespace kvl::gfx;
+
 namespace kvl {
 
 namespace {

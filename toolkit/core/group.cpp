@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace kvl::gfx;
+
 namespace kvl {
 
 Group::Group(Point groupOrigin, Point groupSize, std::uint16_t groupColor)

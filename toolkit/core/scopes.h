@@ -11,11 +11,11 @@ namespace kvl {
 // previous one back when it ends.
 class FontScope {
   public:
-    explicit FontScope(int height) : saved_(gfxGetFontHeight()) {
+    explicit FontScope(int height) : saved_(gfx::gfxGetFontHeight()) {
         if (height && height != saved_) setFontHeight(height);
     }
     ~FontScope() {
-        if (gfxGetFontHeight() != saved_) setFontHeight(saved_);
+        if (gfx::gfxGetFontHeight() != saved_) setFontHeight(saved_);
     }
     FontScope(const FontScope&) = delete;
     FontScope& operator=(const FontScope&) = delete;

@@ -6,6 +6,8 @@
 #include "toolkit/core/globals.h"
 #include "toolkit/gfx/gfx.h"
 
+using namespace kvl::gfx;
+
 namespace kvl {
 
 void writeEnableSetReset() {

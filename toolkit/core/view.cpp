@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+using namespace kvl::gfx;
+
 namespace kvl {
 
 namespace {

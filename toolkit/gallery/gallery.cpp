@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+using namespace kvl::gfx;
+
 namespace gallery {
 
 using namespace kvl;

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
-using namespace gfxkit;
+namespace kvl::gfx {
+
+using namespace kit;
 
 namespace {
 
@@ -123,3 +125,5 @@ void gfxDisplayRuns(const std::uint8_t* map, int runs, int width) {
         }
     }
 }
+
+} // namespace kvl::gfx

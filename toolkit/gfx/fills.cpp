@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-using namespace gfxkit;
+namespace kvl::gfx {
+
+using namespace kit;
 
 namespace {
 
@@ -181,3 +183,5 @@ void gfxPolygonFill(const int* points, int* /*work*/, int n) {
         }
     });
 }
+
+} // namespace kvl::gfx

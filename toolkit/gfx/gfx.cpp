@@ -4,7 +4,9 @@
 #include "pc/pc.h"
 #include "toolkit/gfx/kit.h"
 
-namespace gfxkit {
+namespace kvl::gfx {
+
+namespace kit {
 
 State& state() {
     static State s;
@@ -33,9 +35,9 @@ void fillArea(const Surface& s, const GfxRect& r) {
     });
 }
 
-} // namespace gfxkit
+} // namespace kit
 
-using namespace gfxkit;
+using namespace kit;
 
 // ---------------------------------------------------------------- modes
 
@@ -174,10 +176,10 @@ int gfxXToCol(int x) {
     return floorDiv(x, 8);
 }
 int gfxRowToY(int n) {
-    return n * gfxkit::state().fontHeight;
+    return n * kit::state().fontHeight;
 }
 int gfxYToRow(int y) {
-    return floorDiv(y, gfxkit::state().fontHeight);
+    return floorDiv(y, kit::state().fontHeight);
 }
 
 // ---------------------------------------------------------------- time, sound, mouse
@@ -198,3 +200,5 @@ int gfxMouseInit() {
     if (!pc::mouseReset(&buttons)) return -1;
     return buttons;
 }
+
+} // namespace kvl::gfx

@@ -1,6 +1,7 @@
-// The graphics kit: the drawing operations of the survey program's toolkit,
-// over the platform's video pages. VGA mode 18 (640x480, 16 colours), pages 0
-// (shown) and 1. Pixels: x right, y down. Colours are palette indices 0..15.
+// The graphics kit (namespace kvl::gfx): the drawing operations of the
+// survey program's toolkit, over the platform's video pages. VGA mode 18
+// (640x480, 16 colours), pages 0 (shown) and 1. Pixels: x right, y down.
+// Colours are palette indices 0..15.
 //
 // Kit state (colour, cursor, clip region, pages, function, justification,
 // font height, box depth) is global, as the toolkit expects; gfxReset()
@@ -23,6 +24,8 @@
 #pragma once
 
 #include <cstdint>
+
+namespace kvl::gfx {
 
 // A rectangle of the kit: minx, maxx, miny, maxy, all inclusive.
 struct GfxRect {
@@ -173,3 +176,5 @@ void gfxWaitTicks(int n); // n < 1 returns at once
 // waits silently; ticks < 1 does nothing.
 void gfxSound(int hz, int ticks);
 int gfxMouseInit(); // resets the driver; -1 when no mouse driver answers, else the buttons
+
+} // namespace kvl::gfx

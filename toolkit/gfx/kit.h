@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace gfxkit {
+namespace kvl::gfx::kit {
 
 struct State {
     int color = 15;
@@ -156,4 +156,4 @@ struct LineRaster {
     }
 };
 
-} // namespace gfxkit
+} // namespace kvl::gfx::kit

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-namespace gfxkit {
+namespace kvl::gfx {
+
+namespace kit {
 
 namespace {
 constexpr std::int64_t kCoordLimit = std::int64_t{1} << 24;
@@ -69,9 +71,9 @@ void LineRaster::stepsInside(const GfxRect& r, std::int64_t& lo, std::int64_t& h
     if (empty(r)) hi = lo - 1;
 }
 
-} // namespace gfxkit
+} // namespace kit
 
-using namespace gfxkit;
+using namespace kit;
 
 namespace {
 
@@ -145,3 +147,5 @@ void gfxBox(const GfxRect& r) {
     for (const GfxRect& b : bands)
         fillArea(s, intersect(b, st.clip));
 }
+
+} // namespace kvl::gfx

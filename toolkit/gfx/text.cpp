@@ -8,7 +8,9 @@
 
 #include <algorithm>
 
-using namespace gfxkit;
+namespace kvl::gfx {
+
+using namespace kit;
 
 void gfxPrint(const char* text, int n) {
     State& st = state();
@@ -44,3 +46,5 @@ void gfxPrint(const char* text, int n) {
         }
     });
 }
+
+} // namespace kvl::gfx

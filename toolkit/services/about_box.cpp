@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+using namespace kvl::gfx;
+
 namespace kvl {
 
 namespace {

@@ -4,6 +4,8 @@
 #include "toolkit/controls/critical_error.h"
 #include "toolkit/core/tests/fixture.h"
 
+using namespace kvl::gfx;
+
 using namespace kvl;
 using namespace kvltest;
 

@@ -5,6 +5,8 @@
 #include "toolkit/controls/text_view.h"
 #include "toolkit/core/tests/fixture.h"
 
+using namespace kvl::gfx;
+
 using namespace kvl;
 using namespace kvltest;
 using pc::testkit::findText;

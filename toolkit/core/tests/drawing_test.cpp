@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+using namespace kvl::gfx;
+
 using namespace kvl;
 using namespace kvltest;
 

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <string>
 
+using namespace kvl::gfx;
+
 using kvltest::GalleryRun;
 using pc::testkit::Picture;
 using pc::testkit::Region;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace kvl::gfx;
+
 // A block of a page as text ('.' for colour 0, rows joined by '/').
 using pc::testkit::pageArt;
 
