@@ -186,7 +186,9 @@ ControlGroup::ControlGroup(Point groupOrigin, Point groupSize, std::uint16_t bac
                            std::string_view groupTitle, int groupFont)
     : Group(groupOrigin, groupSize, background), title(groupTitle), bevelLight(light),
       bevelDark(dark), titleColour(titleInk), font(static_cast<std::uint16_t>(groupFont)) {
-    setName("ControlGoup"); // the run-time name keeps its historic spelling
+    // The name string is the class's fixed identity, which whoever reads view
+    // names relies on; only the C++ name spells out "Group".
+    setName("ControlGoup");
     options |= of::selectable | of::firstClick | of::postProcess;
 }
 
