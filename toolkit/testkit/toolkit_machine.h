@@ -1,12 +1,14 @@
 // For tests: a headless machine with a fresh toolkit session on it, the two
-// together for as long as the guard lives. The session starts afresh once
-// the machine is made; the input hooks come off the machine before it goes,
-// and the session is left fresh for whatever comes next.
+// together for as long as the guard lives. The session and the graphics
+// kit's state start afresh once the machine is made; the input hooks come
+// off the machine before it goes, and the session is left fresh for
+// whatever comes next.
 #pragma once
 
 #include "pc/testing.h"
 #include "toolkit/core/event.h"
 #include "toolkit/core/session.h"
+#include "toolkit/gfx/gfx.h"
 
 #include <string>
 
@@ -15,8 +17,8 @@ namespace kvl::testkit {
 class ToolkitMachine {
   public:
     // The script (text, not a path) drives input as under PC_SCRIPT.
-    explicit ToolkitMachine(const std::string& script = {}) : machine_(script) { resetToolkit(); }
-    explicit ToolkitMachine(const pc::Settings& settings) : machine_(settings) { resetToolkit(); }
+    explicit ToolkitMachine(const std::string& script = {}) : machine_(script) { start(); }
+    explicit ToolkitMachine(const pc::Settings& settings) : machine_(settings) { start(); }
     ~ToolkitMachine() {
         removeInput();
         resetToolkit();
@@ -27,6 +29,10 @@ class ToolkitMachine {
     pc::Machine& machine() { return machine_.machine(); }
 
   private:
+    static void start() {
+        resetToolkit();
+        gfx::gfxReset();
+    }
     pc::testing::HeadlessMachine machine_;
 };
 
