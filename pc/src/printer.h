@@ -13,8 +13,8 @@
 #endif
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace pc {
@@ -58,9 +58,7 @@ class Printer {
     void idle(std::uint64_t nowUs);
     // Whether idle() has something to time: an open job or a command still
     // finishing.
-    bool busy() const {
-        return fd_ >= 0 || !ended_.empty();
-    }
+    bool busy() const;
 
     // The BIOS printer time-out byte (0040:0078).
     std::uint8_t timeoutByte() const {
@@ -71,14 +69,12 @@ class Printer {
     }
 
   private:
-    struct Ended {
-        pid_t pid;
-        std::uint64_t deadlineMs;
-    };
     bool piped() const {
         return !destination_.empty() && destination_[0] == '|';
     }
     bool startJob(int& err);
+    // The host's side (printer_posix.cpp, printer_win32.cpp) from here to
+    // finishing(): its state is in host_.
     bool startCommand(int& err);
     bool openDevice(int& err);
     bool writeAll(const std::uint8_t* data, std::size_t size, int& err);
@@ -87,18 +83,20 @@ class Printer {
     // the time-out) when wait is set, else left to reapEnded().
     Outcome closeJob(bool wait);
     void reapEnded(bool wait);
+    bool jobOpen() const;   // the job's output is open
+    bool finishing() const; // commands whose input ended have not finished
     void report(const char* what) const;
 
     std::string destination_;
     bool startsCommands_;
-    int fd_ = -1;
-    pid_t child_ = -1;
+    // The job's output and its command, and the commands still finishing.
+    struct Host;
+    std::unique_ptr<Host> host_;
     std::uint64_t lastWriteUs_ = 0;
     std::uint8_t timeoutByte_ = 20;
     // A command's job as written so far, for a command run again.
     std::vector<std::uint8_t> job_;
-    bool jobComplete_ = true;  // job_ holds the whole job
-    std::vector<Ended> ended_; // commands whose input ended, not yet finished
+    bool jobComplete_ = true; // job_ holds the whole job
 };
 
 } // namespace pc
