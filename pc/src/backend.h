@@ -15,6 +15,17 @@ namespace pc {
 
 struct Settings;
 
+// What a wait watches besides the host: the machine's wake-up, which a
+// signal that asks the program to end sets. A descriptor that turns
+// readable, or on Windows an event handle; kNoWake where there is none.
+#ifdef _WIN32
+using WakeHandle = void*;
+inline constexpr WakeHandle kNoWake = nullptr;
+#else
+using WakeHandle = int;
+inline constexpr WakeHandle kNoWake = -1;
+#endif
+
 // Where a backend reports host input.
 class HostInput {
   public:
@@ -42,10 +53,10 @@ class Backend {
     virtual void present(const std::uint32_t* rgb, int firstRow, int rowCount) = 0;
     // Hands pending host events to input; never blocks.
     virtual void poll(HostInput& input) = 0;
-    // Blocks until a host event is pending, timeoutMs passed or wakeFd (-1:
-    // none) is readable: the machine's signal handler writes to it, so that
-    // a signal ends a long wait even when it came just before the wait.
-    virtual void wait(int timeoutMs, int wakeFd) = 0;
+    // Blocks until a host event is pending, timeoutMs passed or wake is set:
+    // the machine's signal handler sets it, so that a signal ends a long
+    // wait even when it came just before the wait.
+    virtual void wait(int timeoutMs, WakeHandle wake) = 0;
     // The speaker as a queue of tones: a tone begun sounds once those before
     // it have ended, until toneEnd gives its whole length (it may have ended
     // already in the program's time: then it still sounds that long).

@@ -1,15 +1,9 @@
 #include "pc/src/backend.h"
 
-#include <poll.h>
+#include "pc/src/signals.h"
 
 namespace pc {
 namespace {
-
-// Ends early on a signal: the caller looks at why it woke.
-void sleepOrWake(int ms, int wakeFd) {
-    pollfd p{wakeFd, POLLIN, 0};
-    ::poll(&p, wakeFd >= 0 ? 1 : 0, ms);
-}
 
 // No window: the pages are the picture, snapshots read them directly.
 class HeadlessBackend final : public Backend {
@@ -19,7 +13,7 @@ class HeadlessBackend final : public Backend {
     void present(const std::uint32_t*, int, int) override {}
     void poll(HostInput&) override {}
     // Only called under the real clock: nothing can arrive, so just sleep.
-    void wait(int ms, int wakeFd) override { sleepOrWake(ms, wakeFd); }
+    void wait(int ms, WakeHandle wake) override { sleepOrWake(ms, wake); }
     void toneBegin(unsigned) override {}
     void toneEnd(std::uint64_t) override {}
     void warpMouse(int, int) override {}
@@ -35,7 +29,7 @@ class NoneBackend final : public Backend {
     void present(const std::uint32_t*, int, int) override {}
     void poll(HostInput&) override {}
     // Nothing can arrive here either: a program waiting for a key sleeps.
-    void wait(int ms, int wakeFd) override { sleepOrWake(ms, wakeFd); }
+    void wait(int ms, WakeHandle wake) override { sleepOrWake(ms, wake); }
     void toneBegin(unsigned) override {}
     void toneEnd(std::uint64_t) override {}
     void warpMouse(int, int) override {}

@@ -56,7 +56,7 @@ class WebBackend final : public Backend {
         input.modifiers(static_cast<std::uint8_t>(modifiers_));
     }
 
-    void wait(int timeoutMs, int) override { // a page gets no signals
+    void wait(int timeoutMs, WakeHandle) override { // a page gets no signals
         if (timeoutMs > 0) pcWebWait(timeoutMs);
     }
 

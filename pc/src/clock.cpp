@@ -67,7 +67,11 @@ Clock::Clock(const Settings& settings) {
         auto wall = std::chrono::system_clock::now();
         std::time_t t = std::chrono::system_clock::to_time_t(wall);
         std::tm local{};
+#ifdef _WIN32
+        localtime_s(&local, &t);
+#else
         localtime_r(&t, &local);
+#endif
         startDays_ = daysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
         auto us =
             std::chrono::duration_cast<std::chrono::microseconds>(wall.time_since_epoch()).count() %
@@ -160,8 +164,8 @@ void Machine::Impl::sleepUntil(std::uint64_t us) {
     constexpr std::uint64_t kLongestMs = 3600000;
     const std::uint64_t ms = (us - now + 999) / 1000;
     ++hostWaits;
-    backend->wait(static_cast<int>(std::min(ms, kLongestMs)), signals.wakeFd());
-    signals.drainWakeFd(); // the signal itself stays pending
+    backend->wait(static_cast<int>(std::min(ms, kLongestMs)), signals.wake());
+    signals.drainWake(); // the signal itself stays pending
     // Whatever woke the wait is fetched by the next pump: left pending, it
     // would end every wait at once until the poll interval has passed.
     lastPollUs = 0;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace pc {
@@ -58,20 +59,19 @@ bool EndSignals::pending() const {
     return installed_ && gEndSignal != 0;
 }
 
-int EndSignals::wakeFd() const {
-    return installed_ ? gWakePipe[0] : -1;
+WakeHandle EndSignals::wake() const {
+    return installed_ ? gWakePipe[0] : kNoWake;
 }
 
-void EndSignals::drainWakeFd() {
+void EndSignals::drainWake() {
     char bytes[16];
     if (!installed_) return;
     while (::read(gWakePipe[0], bytes, sizeof bytes) > 0) {}
 }
 
-std::function<void()> EndSignals::takeHook() {
-    std::function<void()> hook = std::move(hook_);
-    hook_ = nullptr;
-    return hook;
+void sleepOrWake(int ms, WakeHandle wake) {
+    pollfd p{wake, POLLIN, 0};
+    ::poll(&p, wake >= 0 ? 1 : 0, ms);
 }
 
 } // namespace pc

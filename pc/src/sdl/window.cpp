@@ -14,10 +14,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <dlfcn.h>
 #include <memory>
-#include <poll.h>
 #include <vector>
+#ifdef _WIN32
+#include "pc/src/sdl/messages_win32.h"
+#else
+#include <dlfcn.h>
+#include <poll.h>
+#endif
 
 namespace pc {
 namespace {
@@ -112,20 +116,25 @@ class XConnection {
     bool pending() const {
 #if defined(SDL_VIDEO_DRIVER_X11)
         if (queued_(display_, QueuedAlready) > 0) return true;
-#endif
         pollfd p{fd_, POLLIN, 0};
         return ::poll(&p, 1, 0) > 0;
+#else
+        return false;
+#endif
     }
 
     // Sends what is buffered, then blocks until the server says something,
     // timeoutMs passes or a signal arrives.
-    void wait(int timeoutMs, int wakeFd) const {
+    void wait(int timeoutMs, WakeHandle wake) const {
 #if defined(SDL_VIDEO_DRIVER_X11)
         flush_(display_);
         if (queued_(display_, QueuedAlready) > 0) return;
+        pollfd p[2] = {{fd_, POLLIN, 0}, {wake, POLLIN, 0}};
+        ::poll(p, wake >= 0 ? 2 : 1, timeoutMs);
+#else
+        (void)timeoutMs;
+        (void)wake;
 #endif
-        pollfd p[2] = {{fd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-        ::poll(p, wakeFd >= 0 ? 2 : 1, timeoutMs);
     }
 
   private:
@@ -137,6 +146,15 @@ class XConnection {
     int (*flush_)(Display*) = nullptr;
 #endif
 };
+
+// On Windows the thread's message queue, which SDL's pump empties, is
+// watched together with the wake-up.
+#ifdef _WIN32
+constexpr bool kWaitsOnMessages = true;
+#else
+constexpr bool kWaitsOnMessages = false;
+void waitForMessages(int, WakeHandle) {}
+#endif
 
 // SDL's pump also runs its own timers (a new window's focus arrives 200 ms
 // after the server's word): after the server said something, the pump runs
@@ -273,17 +291,21 @@ class SdlBackend final : public Backend {
         audio_.restWhenDrained();
     }
 
-    void wait(int timeoutMs, int wakeFd) override {
+    void wait(int timeoutMs, WakeHandle wake) override {
         timeoutMs = ownLimit(timeoutMs);
         if (timeoutMs <= 0) return;
+        if (kWaitsOnMessages) {
+            if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) waitForMessages(timeoutMs, wake);
+            return;
+        }
         if (!x_.attached()) {
-            // SDL's own wait cannot watch wakeFd: a signal is seen this late.
+            // SDL's own wait cannot watch wake: a signal is seen this late.
             constexpr int kFallbackMs = 250;
             SDL_WaitEventTimeout(nullptr, std::min(timeoutMs, kFallbackMs));
             return;
         }
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-        x_.wait(timeoutMs, wakeFd);
+        x_.wait(timeoutMs, wake);
     }
 
     void toneBegin(unsigned hz) override { audio_.toneBegin(hz); }
