@@ -17,6 +17,14 @@ namespace pc {
 // ---------------------------------------------------------------- settings
 
 enum class VideoBackend { Sdl, Headless, None };
+
+// The printer's file when PC_PRINTER names none, in the current folder. On
+// Windows PRN, whatever its extension, is the printer device itself.
+#ifdef _WIN32
+inline constexpr const char* kDefaultPrinterFile = "PRINTOUT.TXT";
+#else
+inline constexpr const char* kDefaultPrinterFile = "PRN.TXT";
+#endif
 enum class ClockKind { Virtual, Real };
 
 struct Settings {
@@ -26,7 +34,7 @@ struct Settings {
     std::string scriptText; // a script given in-process (tests); used when scriptPath is empty
     bool hasScript = false; // a script drives input (either of the two above)
     std::string startTime = "2000-01-03T09:00:00"; // PC_TIME, start of the virtual clock
-    std::string printer = "PRN.TXT";               // PC_PRINTER
+    std::string printer = kDefaultPrinterFile;     // PC_PRINTER
     std::string soundLog;                          // PC_SOUND_LOG
     int dosMajor = 6, dosMinor = 22;               // PC_DOS_VERSION
     bool mouse = true;                             // PC_MOUSE

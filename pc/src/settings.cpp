@@ -28,6 +28,18 @@ void badValue(std::string_view program, const char* name, const char* value) {
                  name, value);
 }
 
+// Whether DISPLAY or WAYLAND_DISPLAY names a display to reach; Windows
+// always has its desktop.
+bool displayNamed(const char* display, const char* wayland) {
+#ifdef _WIN32
+    (void)display;
+    (void)wayland;
+    return true;
+#else
+    return display || wayland;
+#endif
+}
+
 } // namespace
 
 Settings Settings::fromEnvironment(std::string_view programName, std::string_view windowTitle,
@@ -86,7 +98,7 @@ Settings Settings::fromVariables(std::string_view programName,
     if (!videoChosen) {
         if (s.hasScript)
             s.video = VideoBackend::Headless;
-        else if (!env("DISPLAY") && !env("WAYLAND_DISPLAY"))
+        else if (!displayNamed(env("DISPLAY"), env("WAYLAND_DISPLAY")))
             s.noWindowReason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         else if (std::string why; windowDisplayAvailable(s, &why))
             s.video = VideoBackend::Sdl;

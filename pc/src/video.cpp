@@ -7,10 +7,10 @@
 #include "pc/png.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 namespace pc {
 namespace {
@@ -264,11 +264,11 @@ void Video::presentIfChanged() {
     backend_.present(frame_.data(), first, last - first);
     if (!framePresented_ && !settings_.firstFrameLog.empty()) {
         // The wall-clock_ instant of the first frame_, for start-up measurements.
-        timespec ts{};
-        clock_gettime(CLOCK_REALTIME, &ts);
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
         if (std::FILE* f = std::fopen(settings_.firstFrameLog.c_str(), "w")) {
-            std::fprintf(f, "%lld\n",
-                         static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+            std::fprintf(f, "%lld\n", static_cast<long long>(ns));
             std::fclose(f);
         }
     }

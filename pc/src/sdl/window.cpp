@@ -31,6 +31,15 @@ bool haveVariable(const char* name) {
     return v && *v;
 }
 
+// The video drivers of a window system the user sees: Windows' own there.
+const char* visibleDrivers() {
+#ifdef _WIN32
+    return "windows";
+#else
+    return haveVariable("WAYLAND_DISPLAY") ? "x11,wayland" : "x11";
+#endif
+}
+
 // A 640x480 picture needs no GPU: the window's own surface (shared memory
 // with the X server) starts in a millisecond where loading a GL driver takes
 // a fifth of a second and a hundred megabytes. SDL_FRAMEBUFFER_ACCELERATION
@@ -46,8 +55,7 @@ void setHints(const Settings& settings) {
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     // (An empty SDL_VIDEODRIVER would have SDL try every driver.)
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER,
-                            haveVariable("WAYLAND_DISPLAY") ? "x11,wayland" : "x11",
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, visibleDrivers(),
                             haveVariable("SDL_VIDEODRIVER") ? SDL_HINT_DEFAULT : SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!settings.windowClass.empty()) {
@@ -58,6 +66,9 @@ void setHints(const Settings& settings) {
 
 // Why no window system answered, in the user's terms.
 std::string whyNoDisplay() {
+#ifdef _WIN32
+    return SDL_GetError();
+#endif
     if (haveVariable("SDL_VIDEODRIVER")) return SDL_GetError();
     std::string why;
     if (haveVariable("DISPLAY"))
