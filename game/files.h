@@ -18,15 +18,17 @@ namespace game {
 using Getenv = std::function<const char*(const char*)>;
 
 // The directory of the settings and score files: $VELK when set, else
-// $XDG_DATA_HOME/globrain, else ~/.local/share/globrain (else the current
-// directory when there is no home either). `created` tells whether the
-// directory is one the game makes when it first writes there.
+// $XDG_DATA_HOME/globrain, else ~/.local/share/globrain (on Windows
+// %APPDATA%\globrain), else the current directory when there is no home
+// either. `created` tells whether the directory is one the game makes when
+// it first writes there.
 struct DataDirectory {
     std::string path;
     bool created = false;
 };
 DataDirectory dataDirectory(const Getenv& getenv);
-// The path of a file in that directory, joined with "/".
+// The path of a file in that directory, joined with "/" (which Windows
+// takes too).
 std::string dataFile(const DataDirectory& dir, const std::string& name);
 // Makes the directory (and its parents) when the game owns it.
 bool prepareDataDirectory(const DataDirectory& dir);
@@ -62,12 +64,13 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::
 // Replaces a file by a new one that `write` fills, written beside it and
 // renamed over it, so that a failure at any point leaves the old file as it
 // was. A symbolic link is written through: its target is replaced, in the
-// target's own directory. A file that is read-only, or no regular file, is
-// not replaced: false, and nothing is written; so is a path through a link
-// that lies in a folder that is sticky and writable by everyone and belongs
-// neither to the user nor to the folder's owner (the kernel's rule for
-// protected links, whatever the machine's setting). Temporary files left by
-// an interrupted earlier save of the same file are removed first.
+// target's own directory (on POSIX; Windows replaces the link). A file that
+// is read-only, or no regular file, is not replaced: false, and nothing is
+// written; so is a path through a link that lies in a folder that is sticky
+// and writable by everyone and belongs neither to the user nor to the
+// folder's owner (the kernel's rule for protected links, whatever the
+// machine's setting). Temporary files left by an interrupted earlier save
+// of the same file are removed first.
 bool replaceFile(const std::string& path, const std::function<bool(ByteSink&)>& write);
 bool replaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
 

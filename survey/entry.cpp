@@ -2,12 +2,12 @@
 
 #include "survey/program_state.h"
 
+#include "pc/pc.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/core/version.h"
 
 #include <cstdarg>
 #include <cstdio>
-#include <unistd.h>
 
 namespace survey {
 
@@ -91,14 +91,6 @@ std::string directoryOf(std::string_view path) {
     return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));
 }
 
-std::string runningProgramDirectory(const char* argv0) {
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer);
-    if (n > 0 && static_cast<std::size_t>(n) < sizeof buffer)
-        return directoryOf(std::string_view(buffer, static_cast<std::size_t>(n)));
-    return argv0 ? directoryOf(argv0) : std::string();
-}
-
 std::string optionsHelpText(std::string_view programName) {
     const std::size_t slash = programName.find_last_of('/');
     if (slash != std::string_view::npos) programName.remove_prefix(slash + 1);
@@ -120,10 +112,15 @@ std::string optionsHelpText(std::string_view programName) {
            "              list it)\n"
            "  --help      print this help and exit\n"
            "  --version   print the program's version and exit\n"
-           "\n"
-           "Printed reports are added to the file PRN.TXT in the current folder;\n"
-           "PC_PRINTER names another file, a device or a |command instead.\n"
-           "The manual page quintav(6) tells the rest.\n";
+           "\n";
+    appendFormat(out, "Printed reports are added to the file %s in the current folder;\n",
+                 pc::kDefaultPrinterFile);
+    out += "PC_PRINTER names another file, a device or a |command instead.\n";
+#ifdef _WIN32
+    out += "The README of the Quintavera disk tells the rest.\n";
+#else
+    out += "The manual page quintav(6) tells the rest.\n";
+#endif
     return out;
 }
 

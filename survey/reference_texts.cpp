@@ -933,7 +933,11 @@ const char* const helpText[] = {
     " stops it. When the printer fails, a dialog names the fault:",
     " Retry tries again, Cancel stops. Printing goes where the",
     " PC_PRINTER setting says (a file, a device or a command), by",
+#ifdef _WIN32
+    " default to the file PRINTOUT.TXT in the current folder.",
+#else
     " default to the file PRN.TXT in the current folder.",
+#endif
     "",
     "\003* OCCUPATIONAL PREFERENCE PROFILE *",
     "",

@@ -115,7 +115,12 @@ struct FileCloser {
 // and checked on the descriptor itself, so that it cannot change between
 // the check and the reading.
 std::unique_ptr<std::FILE, FileCloser> openRegularFile(const std::string& path) {
+#ifdef _WIN32
+    // Opening waits for nothing on Windows; the descriptor stays our own.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_BINARY | O_NOINHERIT);
+#else
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+#endif
     if (fd < 0) return nullptr;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
