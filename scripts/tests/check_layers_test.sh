@@ -63,6 +63,9 @@ case_ survey/tests/app_test.cpp '#include "pc/testkit/testkit.h"' pass
 case_ survey/tests/app_test.cpp '#include "toolkit/testkit/machine.h"' pass
 case_ toolkit/testkit/machine.h '#include "toolkit/services/bevel.h"' pass
 case_ toolkit/testkit/machine.h '#include "pc/testkit/testkit.h"' pass
+case_ pc/src/signals_win32.cpp '#include <windows.h>' pass
+case_ game/files_win32.cpp '#include <windows.h>' pass
+case_ setup/win32/api.cpp '#include <windows.h>' pass
 # Up, sideways, or into what is private.
 case_ toolkit/gfx/gfx.cpp '#include "toolkit/core/view.h"' fail
 case_ toolkit/core/view.cpp '#include "survey/app.h"' fail
@@ -96,6 +99,8 @@ case_ pc/src/machine.cpp '#include <SDL.h>' fail
 case_ pc/src/machine.cpp '#include <emscripten.h>' fail
 case_ toolkit/core/view.cpp '#include <emscripten/html5.h>' fail
 case_ survey/app.cpp '#include "survey/tests/helper.h"' fail
+case_ pc/src/signals.cpp '#include <windows.h>' fail
+case_ game/files.cpp '#include <Windows.h>' fail
 
 if [[ $failures -ne 0 ]]; then
   echo "$failures case(s) failed"
