@@ -14,7 +14,12 @@ find_program(CMAKE_C_COMPILER NAMES ${DISK_MINGW_TRIPLE}-gcc REQUIRED)
 find_program(CMAKE_CXX_COMPILER NAMES ${DISK_MINGW_TRIPLE}-g++ REQUIRED)
 find_program(CMAKE_RC_COMPILER NAMES ${DISK_MINGW_TRIPLE}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${DISK_MINGW_TRIPLE})
+# SDL2 for Windows is found where scripts/bootstrap --with-windows builds it.
+get_filename_component(DISK_WINDOWS_DEPS_DEFAULT ${CMAKE_CURRENT_LIST_DIR}/../build-windows-deps
+                       ABSOLUTE)
+set(DISK_WINDOWS_DEPS ${DISK_WINDOWS_DEPS_DEFAULT} CACHE PATH
+    "Where scripts/bootstrap --with-windows builds SDL2 for Windows")
+set(CMAKE_FIND_ROOT_PATH /usr/${DISK_MINGW_TRIPLE} ${DISK_WINDOWS_DEPS}/sdl2-${DISK_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

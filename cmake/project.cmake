@@ -53,9 +53,10 @@ if(DISK_SANITIZE)
 endif()
 
 # Build-time generators run on the build machine. A cross build (the
-# browser's) takes them from a host build, which lists them in
-# <host build>/host-tools.cmake; DISK_HOST_TOOLS names that file.
-if(CMAKE_CROSSCOMPILING AND NOT CMAKE_SYSTEM_NAME STREQUAL "Windows")
+# browser's, Windows') takes them from a host build, which lists them in
+# <host build>/host-tools.cmake; DISK_HOST_TOOLS names that file. A project
+# of one program that runs none (setup/standalone) says so beforehand.
+if(CMAKE_CROSSCOMPILING AND NOT DISK_WITHOUT_GENERATORS)
   if(NOT DISK_HOST_TOOLS OR NOT EXISTS ${DISK_HOST_TOOLS})
     message(FATAL_ERROR "A cross build needs DISK_HOST_TOOLS, the host-tools.cmake of a host build")
   endif()
@@ -87,6 +88,26 @@ function(disk_program name)
   target_link_libraries(${name} PRIVATE disk_warnings)
   target_link_options(${name} PRIVATE ${DISK_STATIC_CXX_PROGRAM})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DISK_BIN_DIR})
+endfunction()
+
+# A program of the disk as a Windows program (the Windows build): of the
+# window subsystem, named `file` (QUINTAV.EXE), with its icon, version and
+# manifest (cmake/windows/), and without symbols outside Debug builds.
+function(disk_windows_program name file description icon)
+  set(DISK_RC_NAME ${name})
+  set(DISK_RC_FILE ${file})
+  set(DISK_RC_DESCRIPTION ${description})
+  set(DISK_RC_ICON ${icon})
+  set(DISK_RC_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/${name}.manifest)
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/program.manifest.in ${DISK_RC_MANIFEST} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/program.rc.in ${rc} @ONLY)
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${icon};${DISK_RC_MANIFEST}")
+  target_sources(${name} PRIVATE ${rc})
+  get_filename_component(stem ${file} NAME_WE)
+  set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE ON OUTPUT_NAME ${stem})
+  target_link_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-s>)
+  add_dependencies(${name} disk_windows_icons)
 endfunction()
 
 # Copies a data file next to the programs in <build>/bin.
