@@ -11,6 +11,10 @@
 //                          presses its OK, and waits for the window to go
 //   probe box REPORT ID    waits for a message box, reports its text and
 //                          presses the button ID (6 Yes, 1 OK)
+//   probe print REPORT     a printer's command: reports what comes on its
+//                          standard input, to the end
+//   probe stall REPORT     a printer's command that reads nothing and ends
+//                          only after a minute, unless it is stopped
 // Started as anything else (the installed programs' stand-in), it ends.
 #include "installer/win32/text.h"
 
@@ -143,6 +147,16 @@ int box(const std::wstring& report, int button) {
     return publish(report, text) ? 0 : 2;
 }
 
+int print(const std::wstring& report) {
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(in, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        text.append(buffer, got);
+    return publish(report, text) ? 0 : 2;
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -155,5 +169,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (command == L"restored") return restored(report);
     if (command == L"install") return install(report, argc >= 4 ? argv[3] : nullptr);
     if (command == L"box" && argc >= 4) return box(report, _wtoi(argv[3]));
+    if (command == L"print") return print(report);
+    if (command == L"stall") Sleep(kWaitMs);
     return 0;
 }
