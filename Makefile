@@ -115,17 +115,18 @@ setup-windows:
 	cmake -S setup/standalone -B build-windows32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DDISK_MINGW_TRIPLE=i686-w64-mingw32
 	cmake --build build-windows32 --target setup
 
-# The Windows disk: the Windows build's setup.exe and BINXZ.EXE (and the
-# programs, once they are built for Windows), SDL2.dll from bootstrap's build
-# of Debian's source, and the data files of the host build.
+# The Windows disk: the Windows build (the `windows` preset, 64-bit, with the
+# generators of build/) of QUINTAV.EXE, GLOBRAIN.EXE, setup.exe and
+# BINXZ.EXE, SDL2.dll from bootstrap's build of Debian's source, and the data
+# files of the host build.
 DISK_VERSION = $(shell grep -o 'quintavera_disk VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 DISK_SDL2 = build-windows-deps/sdl2-x86_64-w64-mingw32/bin/SDL2.dll
 
 disk: build
 	@scripts/bootstrap --with-windows
 	@[ -f $(DISK_SDL2) ] || { echo "make disk: $(DISK_SDL2) is missing: scripts/bootstrap --with-windows could not build SDL2 (see what it said above)" >&2; exit 1; }
-	@[ -f build-disk/windows/build.ninja ] || cmake -S . -B build-disk/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-disk/windows -j $(JOBS)
+	@[ -f build-disk/windows/build.ninja ] || cmake --preset windows
+	cmake --build build-disk/windows -j $(JOBS) --target QUINTAV globrain setup BINXZ
 	packaging/disk/make-disk build-disk/disk build-disk/windows/bin build/bin $(DISK_SDL2) $(DISK_VERSION) build-disk/quintavera-disk.zip
 
 # A Debian package of the installed layout (prefix /usr), with Debian's
