@@ -44,8 +44,12 @@ Installation::Installation(System& system, const Script& script, const Placement
         steps_.emplace_back("Making " + menu, [this, menu] { return makeFolder(menu); });
     }
     for (const Shortcut& shortcut : script_.shortcuts) {
+        // Started in the user's own folder, which Windows names when it
+        // starts them: what the programs write to the current folder (a
+        // printout) goes where the user may write, as the installation's
+        // folder is the administrator's.
         ShortcutFile link{paths::join(menuFolder(), shortcut.name + ".lnk"),
-                          paths::join(dir, shortcut.target), dir, shortcut.name};
+                          paths::join(dir, shortcut.target), kUserFolder, shortcut.name};
         steps_.emplace_back("Making the shortcut " + shortcut.name, [this, link] {
             return place(link.link, [this, link] {
                 Failure why = system_.makeShortcut(link);

@@ -16,6 +16,9 @@ namespace installer {
 
 inline constexpr const char* kUninstallerName = "UNINSTAL.EXE";
 inline constexpr const char* kRemovalListName = "UNINSTAL.LST";
+// Where the shortcuts start their programs: the user's profile folder, as
+// Windows expands it for whoever starts them.
+inline constexpr const char* kUserFolder = "%USERPROFILE%";
 
 struct Placement {
     std::string sourceDir;  // the disk's root, where the script's files lie

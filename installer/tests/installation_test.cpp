@@ -73,7 +73,7 @@ TEST(Installation, MakesFilesShortcutsAndEntryThatTheListRemovesAgain) {
     EXPECT_EQ(system.file(kFolder + "\\SOUNDS\\CLICK.WAV"), "click");
     EXPECT_EQ(system.file(kFolder + "\\UNINSTAL.EXE"), "installer");
     EXPECT_EQ(system.file(kMenu + "\\Quintavera\\globrain.lnk"),
-              "link to " + kFolder + "\\GLOBRAIN.EXE in " + kFolder);
+              "link to " + kFolder + "\\GLOBRAIN.EXE in %USERPROFILE%");
     auto entry = system.readUninstallEntry(Scope::Machine, "Quintavera");
     ASSERT_TRUE(entry);
     auto value = [&](const std::string& name) {

@@ -113,6 +113,13 @@ TEST_F(ProgramsUnderWine, InstalledTheyShowPrintAndSaveWhatTheLinuxOnesDo) {
             wine.run(shellQuoted("C:\\Program Files\\Quintavera\\" + std::string(run.windowsName)) +
                      " > output.txt 2>&1; echo $? > status.txt");
     }
+    // Started from its Start-menu shortcut, QUINTAV prints into the user's
+    // folder.
+    commands +=
+        "PC_VIDEO=headless PC_SCRIPT=" + shellQuoted(onDriveZ(runs / "print" / "script.txt")) +
+        " " +
+        wine.run("start /wait 'C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\"
+                 "Quintavera\\Quintavera.lnk'");
     ProcessResult ran = wine.session("runs", commands);
     ASSERT_EQ(ran.exitCode, 0) << ran.err;
 
@@ -140,6 +147,7 @@ TEST_F(ProgramsUnderWine, InstalledTheyShowPrintAndSaveWhatTheLinuxOnesDo) {
     // the settings saved in %APPDATA%\globrain.
     EXPECT_FALSE(readFile(runs / "print" / "PRINTOUT.TXT").empty());
     EXPECT_EQ(readFile(runs / "print" / "PRINTOUT.TXT"), readFile(onLinux[1]->dir / "PRN.TXT"));
+    EXPECT_EQ(readFile(wine.profile() / "PRINTOUT.TXT"), readFile(onLinux[1]->dir / "PRN.TXT"));
     const fs::path saved = wine.profile() / "AppData" / "Roaming" / "globrain" / "globrain.cfg";
     ASSERT_TRUE(fs::exists(saved)) << saved;
     EXPECT_EQ(readFile(saved), readFile(onLinux[2]->dir / "globrain.cfg"));
