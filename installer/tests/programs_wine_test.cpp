@@ -1,7 +1,8 @@
 // QUINTAV.EXE and GLOBRAIN.EXE as the disk installs them, under Wine: run
 // headless under the scripts the Linux programs run, they show the same
 // snapshots, play the same tones, print the same and save the same; in a
-// window on the virtual display, QUINTAV opens with its about box.
+// window on the virtual display, QUINTAV opens with its about box; Ctrl+C on
+// its console ends its wait at once.
 #include "installer/tests/wine_disk.h"
 #include "pc/testkit/script_run.h"
 
@@ -153,31 +154,44 @@ TEST_F(ProgramsUnderWine, InstalledTheyShowPrintAndSaveWhatTheLinuxOnesDo) {
     EXPECT_EQ(readFile(saved), readFile(onLinux[2]->dir / "globrain.cfg"));
 }
 
-TEST_F(ProgramsUnderWine, QuintavOpensItsWindowWithTheAboutBox) {
+TEST_F(ProgramsUnderWine, QuintavShowsItsWindowAndCtrlCEndsItsWaitAtOnce) {
     const std::string xdotool = findProgram({"xdotool"}), xwd = findProgram({"xwd"}),
                       convert = findProgram({"convert"});
     if (xdotool.empty() || xwd.empty() || convert.empty())
         GTEST_SKIP() << "xdotool, xwd or convert is missing (scripts/bootstrap installs them)";
-    ProcessResult installed = wine.session("install", silentInstallFromTheFloppy());
-    ASSERT_NE(installed.out.find("exit 0"), std::string::npos) << installed.out << installed.err;
+    // Each run started by the probe on a console of its own, which presses
+    // Ctrl+C there once the run waits: headless under the real clock, its
+    // script waiting a minute, then in its window waiting for input.
+    const std::string quintav = shellQuoted(onDriveZ(disk / "QUINTAV.EXE"));
+    auto underProbe = [&](const std::string& name) {
+        return wine.run(shellQuoted(onDriveZ(probe)) + " ctrl " +
+                        shellQuoted(onDriveZ(root / (name + ".txt"))) + " " + quintav + " " +
+                        shellQuoted(onDriveZ(root / (name + ".go"))) + " &");
+    };
+    writeFile(root / "script.txt", "snap ready.png\nwait 60000\n");
     // No window manager: the window is the picture, at scale 1 on this
     // screen; the pointer is put outside it, so that the program draws its
     // own where it starts.
     const fs::path shot = root / "window.png";
     ProcessResult ran = wine.session(
         "window",
-        "SDL_AUDIODRIVER=dummy " +
-            wine.run("'C:\\Program Files\\Quintavera\\QUINTAV.EXE' > window.txt 2>&1 &") +
+        "PC_VIDEO=headless PC_CLOCK=real PC_SCRIPT=script.txt " + underProbe("headless") +
+            "for i in $(seq 600); do [ -f ready.png ] && break; sleep 0.1; done\n" +
+            "touch headless.go\nwait\n" + "SDL_AUDIODRIVER=dummy " + underProbe("window") +
             shellQuoted(xdotool) + " mousemove 1000 760\n" + "wid=$(timeout 60 " +
             shellQuoted(xdotool) + " search --sync --onlyvisible --name '^Quintavera$' | " +
-            "head -n 1)\n" + "[ -n \"$wid\" ] || { echo 'no window'; exit 1; }\n" + "sleep 2\n" +
-            shellQuoted(xwd) + " -id \"$wid\" -silent | " + shellQuoted(convert) +
-            " xwd:- -depth 8 png24:" + shellQuoted(shot.string()) + "\n" +
-            wine.run("taskkill /f /im QUINTAV.EXE > /dev/null 2>&1"),
+            "head -n 1)\n" + "sleep 2\n" + "[ -n \"$wid\" ] && " + shellQuoted(xwd) +
+            " -id \"$wid\" -silent | " + shellQuoted(convert) + " xwd:- -depth 8 png24:" +
+            shellQuoted(shot.string()) + "\n" + "touch window.go\nwait\n",
         root.string());
-    ASSERT_EQ(ran.exitCode, 0) << ran.out << ran.err << readFile(root / "window.txt");
+    ASSERT_EQ(ran.exitCode, 0) << ran.out << ran.err;
+    for (const char* run : {"headless", "window"}) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(readFile(root / (std::string(run) + ".txt")), "exit 0\nat once\n");
+    }
+
     const auto window = loadPng(shot.string());
-    ASSERT_TRUE(window);
+    ASSERT_TRUE(window) << "no window was seen";
     ScriptRun headless("QUINTAV", "about", "wait 100\nsnap about.png\n");
     const auto about = loadPng((headless.dir / "about.png").string());
     ASSERT_TRUE(about);

@@ -15,7 +15,12 @@
 //                          standard input, to the end
 //   probe stall REPORT     a printer's command that reads nothing and ends
 //                          only after a minute, unless it is stopped
-// Started as anything else (the installed programs' stand-in), it ends.
+//   probe ctrl REPORT PROGRAM GO
+//                          starts PROGRAM on a console of its own, presses
+//                          Ctrl+C there once the file GO exists, and reports
+//                          the program's exit code and whether it ended at
+//                          once
+// Started as anything else, it ends.
 #include "installer/win32/text.h"
 
 #include <windows.h>
@@ -157,6 +162,38 @@ int print(const std::wstring& report) {
     return publish(report, text) ? 0 : 2;
 }
 
+int ctrl(const std::wstring& report, const std::wstring& program, const std::wstring& go) {
+    FreeConsole();
+    if (!AllocConsole()) return publish(report, "no console\n") ? 3 : 2;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    std::wstring line = L"\"" + program + L"\"";
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started))
+        return publish(report, "not started\n") ? 3 : 2;
+    // Set after the start: the program gets Ctrl+C, the probe ignores it.
+    SetConsoleCtrlHandler(nullptr, TRUE);
+    for (int waited = 0;
+         waited < kWaitMs && GetFileAttributesW(go.c_str()) == INVALID_FILE_ATTRIBUTES;
+         waited += kPollMs)
+        Sleep(kPollMs);
+    const ULONGLONG pressed = GetTickCount64();
+    GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    const bool ended = WaitForSingleObject(started.hProcess, 10000) == WAIT_OBJECT_0;
+    DWORD code = 0;
+    GetExitCodeProcess(started.hProcess, &code);
+    if (!ended) TerminateProcess(started.hProcess, 1);
+    // At once, against the minute or more the program would wait: Wine
+    // without a window manager takes two seconds to take a window down.
+    const ULONGLONG took = GetTickCount64() - pressed;
+    return publish(report, ended ? "exit " + std::to_string(code) + "\n" +
+                                       (took < 5000 ? "at once\n" : "late\n")
+                                 : std::string("still running\n"))
+               ? 0
+               : 2;
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -171,5 +208,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (command == L"box" && argc >= 4) return box(report, _wtoi(argv[3]));
     if (command == L"print") return print(report);
     if (command == L"stall") Sleep(kWaitMs);
+    if (command == L"ctrl" && argc >= 5) return ctrl(report, argv[3], argv[4]);
     return 0;
 }
