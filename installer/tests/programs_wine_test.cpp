@@ -121,8 +121,18 @@ TEST_F(ProgramsUnderWine, InstalledTheyShowPrintAndSaveWhatTheLinuxOnesDo) {
         " " +
         wine.run("start /wait 'C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\"
                  "Quintavera\\Quintavera.lnk'");
+    // Each carries its icons and its version.
+    for (const ProgramRun* run : {&kRuns[0], &kRuns[2]})
+        commands += wine.run(
+            shellQuoted(onDriveZ(probe)) + " about " +
+            shellQuoted(onDriveZ(runs / (std::string(run->name) + ".about"))) + " " +
+            shellQuoted("C:\\Program Files\\Quintavera\\" + std::string(run->windowsName)));
     ProcessResult ran = wine.session("runs", commands);
     ASSERT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(readFile(runs / "survey.about"),
+              "FileDescription Quintavera, a career-interest survey\nFileVersion 1.0\nicons 1\n");
+    EXPECT_EQ(readFile(runs / "game.about"),
+              "FileDescription globrain, a falling-drops puzzle game\nFileVersion 1.0\nicons 1\n");
 
     std::vector<std::unique_ptr<ScriptRun>> onLinux;
     for (const ProgramRun& run : kRuns) {

@@ -15,6 +15,9 @@
 //                          standard input, to the end
 //   probe stall REPORT     a printer's command that reads nothing and ends
 //                          only after a minute, unless it is stopped
+//   probe about REPORT FILE
+//                          reports a program's description and version from
+//                          its version resource, and how many icons it has
 //   probe ctrl REPORT PROGRAM GO
 //                          starts PROGRAM on a console of its own, presses
 //                          Ctrl+C there once the file GO exists, and reports
@@ -24,6 +27,8 @@
 #include "installer/win32/text.h"
 
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <string>
 #include <vector>
@@ -162,6 +167,24 @@ int print(const std::wstring& report) {
     return publish(report, text) ? 0 : 2;
 }
 
+int about(const std::wstring& report, const std::wstring& file) {
+    std::string text;
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    std::vector<unsigned char> info(size);
+    if (size > 0 && GetFileVersionInfoW(file.c_str(), 0, size, info.data())) {
+        for (const wchar_t* name : {L"FileDescription", L"FileVersion"}) {
+            wchar_t* value = nullptr;
+            UINT length = 0;
+            const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+            if (VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &length))
+                text += utf8(name) + " " + utf8(value) + "\n";
+        }
+    }
+    text += "icons " + std::to_string(ExtractIconExW(file.c_str(), -1, nullptr, nullptr, 0)) + "\n";
+    return publish(report, text) ? 0 : 2;
+}
+
 int ctrl(const std::wstring& report, const std::wstring& program, const std::wstring& go) {
     FreeConsole();
     if (!AllocConsole()) return publish(report, "no console\n") ? 3 : 2;
@@ -208,6 +231,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (command == L"box" && argc >= 4) return box(report, _wtoi(argv[3]));
     if (command == L"print") return print(report);
     if (command == L"stall") Sleep(kWaitMs);
+    if (command == L"about" && argc >= 4) return about(report, argv[3]);
     if (command == L"ctrl" && argc >= 5) return ctrl(report, argv[3], argv[4]);
     return 0;
 }
