@@ -60,7 +60,18 @@ fields() {
 diff <(fields "$ours") <(fields "$theirs") ||
   fail "the control fields differ (< make deb, > dpkg-buildpackage)"
 
-lintian -I -E --pedantic --fail-on error,warning,info,pedantic,experimental \
-  "$ours" "$changes" > "$work/lintian.log" 2>&1 ||
-  { cat "$work/lintian.log"; fail "lintian found something"; }
+lintian -I -E --pedantic --fail-on none "$ours" "$changes" > "$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log"; fail "lintian could not check the packages"; }
+# Compiled code can spell a misspelt word by chance (three bytes of a
+# function's code): a spelling tag of a binary counts where the word is ours,
+# in a tracked file.
+misspelt='spelling-error-in-binary ([^ ]+) '
+found=$({ grep -E '^[EWIPXO]: ' "$work/lintian.log" || true; } | while IFS= read -r line; do
+  if [[ $line =~ $misspelt ]] &&
+    ! git -C "$root" grep -qwF -e "${BASH_REMATCH[1]}"; then
+    continue
+  fi
+  printf '%s\n' "$line"
+done)
+[[ -z $found ]] || { printf '%s\n' "$found"; fail "lintian found something"; }
 echo "debian build: the package dpkg-buildpackage builds is make deb's, and lintian finds nothing"
