@@ -28,7 +28,7 @@ Module.pc = (function () {
     wakeUp: null,
     canvas: null,
     context: null,
-    image: null,
+    frame: null, // the picture in the program's memory, as the canvas takes it
     width: 0,
     height: 0,
     audio: null,
@@ -124,7 +124,7 @@ Module.pc = (function () {
     pc.width = width;
     pc.height = height;
     pc.context = canvas.getContext('2d', { alpha: false });
-    pc.image = pc.context.createImageData(width, height);
+    pc.frame = null;
     canvas.focus();
   };
 
@@ -132,16 +132,16 @@ Module.pc = (function () {
     if (pc.canvas) pc.canvas.hidden = true;
   };
 
-  pc.present = function (ptr) {
-    const n = pc.width * pc.height;
-    const src = HEAPU32.subarray(ptr >> 2, (ptr >> 2) + n);
-    const dst = new Uint32Array(pc.image.data.buffer);
-    // 0xRRGGBB to the canvas's bytes R, G, B, A (a little-endian word).
-    for (let i = 0; i < n; ++i) {
-      const p = src[i];
-      dst[i] = 0xff000000 | (p & 0xff) << 16 | (p & 0xff00) | (p >>> 16 & 0xff);
+  // The picture arrives as the canvas's bytes R, G, B, A, in the
+  // program's memory (which may have moved since the last frame), with the
+  // rows that changed.
+  pc.present = function (ptr, firstRow, rowCount) {
+    const frame = pc.frame;
+    if (!frame || frame.ptr !== ptr || frame.image.data.buffer !== HEAPU8.buffer) {
+      const bytes = new Uint8ClampedArray(HEAPU8.buffer, ptr, pc.width * pc.height * 4);
+      pc.frame = { ptr, image: new ImageData(bytes, pc.width, pc.height) };
     }
-    pc.context.putImageData(pc.image, 0, 0);
+    pc.context.putImageData(pc.frame.image, 0, 0, 0, firstRow, pc.width, rowCount);
     ++pc.framesShown;
     if (pc.framesShown === 1 && Module.onFirstFrame) Module.onFirstFrame();
   };

@@ -9,6 +9,7 @@
 #include <emscripten.h>
 
 #include <array>
+#include <vector>
 
 namespace pc {
 namespace {
@@ -20,7 +21,8 @@ enum EventKind { kNone = 0, kKey = 1, kMove = 2, kButton = 3, kClose = 4 };
 
 EM_JS(void, pcWebOpen, (int width, int height), { Module.pc.open(width, height); });
 EM_JS(void, pcWebClose, (), { Module.pc.close(); });
-EM_JS(void, pcWebPresent, (const std::uint32_t* rgb), { Module.pc.present(rgb); });
+EM_JS(void, pcWebPresent, (const std::uint32_t* rgba, int firstRow, int rowCount),
+      { Module.pc.present(rgba, firstRow, rowCount); });
 EM_JS(int, pcWebNextEvent, (int* record), { return Module.pc.nextEvent(record); });
 EM_JS(void, pcWebToneBegin, (unsigned hz), { Module.pc.toneBegin(hz); });
 EM_JS(void, pcWebToneEnd, (double lengthUs), { Module.pc.toneEnd(lengthUs); });
@@ -36,6 +38,8 @@ class WebBackend final : public Backend {
 
     bool openPicture(int width, int height) override {
         pcWebOpen(width, height);
+        width_ = static_cast<std::size_t>(width);
+        rgba_.assign(width_ * static_cast<std::size_t>(height), 0xff000000u);
         open_ = true;
         return true;
     }
@@ -45,8 +49,17 @@ class WebBackend final : public Backend {
         open_ = false;
     }
 
-    void present(const std::uint32_t* rgb, int, int) override {
-        if (open_) pcWebPresent(rgb);
+    // The canvas takes bytes R, G, B, A: the rows that changed are turned
+    // into them here, compiled, rather than by the page's script.
+    void present(const std::uint32_t* rgb, int firstRow, int rowCount) override {
+        if (!open_) return;
+        const std::size_t begin = static_cast<std::size_t>(firstRow) * width_;
+        const std::size_t end = begin + static_cast<std::size_t>(rowCount) * width_;
+        for (std::size_t i = begin; i < end && i < rgba_.size(); ++i) {
+            const std::uint32_t p = rgb[i];
+            rgba_[i] = 0xff000000u | (p & 0xffu) << 16 | (p & 0xff00u) | (p >> 16 & 0xffu);
+        }
+        pcWebPresent(rgba_.data(), firstRow, rowCount);
     }
 
     void poll(HostInput& input) override {
@@ -100,6 +113,8 @@ class WebBackend final : public Backend {
 
     bool open_ = false;
     int modifiers_ = 0;
+    std::size_t width_ = 0;
+    std::vector<std::uint32_t> rgba_; // the shown picture, as the canvas takes it
 };
 
 } // namespace
