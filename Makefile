@@ -152,7 +152,8 @@ deb:
 # Debian's emscripten finds its node modules through NODE_PATH when node is
 # not Debian's own.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
-PORT ?= 8000
+# The first free port from 8000 on, unless PORT says.
+PORT ?=
 
 web:
 	@scripts/bootstrap --with-web

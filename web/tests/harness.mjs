@@ -2,12 +2,12 @@
 // Chromium through playwright-core, the canvas read back, and the same input
 // given to the host's headless programs for pictures to compare with.
 import { spawnSync } from 'node:child_process';
-import { createServer } from 'node:http';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { inflateSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
+import { listen, siteServer } from '../server.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const source = resolve(here, '../..');
@@ -39,21 +39,11 @@ export async function missing() {
   return null;
 }
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                 '.data': 'application/octet-stream' };
-
-export function serve() {
-  const server = createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
-    const path = resolve(webDir, name || 'index.html');
-    if (!path.startsWith(webDir) || !existsSync(path)) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream' });
-    res.end(readFileSync(path));
-  });
-  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
+// The site as `make serve-web` serves it.
+export async function serve() {
+  const server = siteServer(webDir);
+  await listen(server, 0);
+  return server;
 }
 
 export async function launch() {
