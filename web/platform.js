@@ -1,7 +1,8 @@
 // The page side of the platform's web backend (pc/src/backend_web.cpp): the
 // canvas, the keyboard and mouse as events for the program, the speaker as a
-// Web Audio square wave, the printer as a download, and globrain's saves in
-// the browser's storage. Loaded before the program (emcc --pre-js).
+// Web Audio square wave, the printer as a download, and the settings the
+// address may give. Loaded before the program (emcc --pre-js), after the
+// page's own first script (page.html.in) has begun fetching what it needs.
 'use strict';
 
 Module.pc = (function () {
@@ -22,13 +23,13 @@ Module.pc = (function () {
     NumpadEnter: 88, NumpadDecimal: 99, IntlBackslash: 100,
   });
   const KEY = 1, MOVE = 2, BUTTON = 3, CLOSE = 4;
+  const page = Module.page || { name: 'program', files: [], saves: false };
 
   const pc = {
     events: [],
     wakeUp: null,
-    canvas: null,
-    context: null,
-    frame: null, // the picture in the program's memory, as the canvas takes it
+    canvas: null,   // the canvas on the page
+    source: null,   // the mode's picture, one canvas pixel a mode pixel
     width: 0,
     height: 0,
     audio: null,
@@ -37,11 +38,15 @@ Module.pc = (function () {
     queueEnd: 0,
     silentTimer: null,
     framesShown: 0,
+    userActed: false,
+    note: '', // what the page has to say about its address, kept in the status line
   };
 
   function status(text) {
-    const el = document.getElementById('status');
+    const el = document.getElementById('message');
     if (el) el.textContent = text;
+    const line = document.getElementById('status');
+    if (line) line.hidden = false;
   }
   pc.status = status;
 
@@ -49,6 +54,9 @@ Module.pc = (function () {
     pc.events.push(record);
     if (pc.wakeUp) pc.wakeUp();
   }
+  pc.push = push;
+  pc.records = { KEY, MOVE, BUTTON, CLOSE };
+  pc.usages = usages;
 
   function modifierBits(e) {
     let bits = 0;
@@ -60,10 +68,13 @@ Module.pc = (function () {
     return bits;
   }
 
-  function startAudio() {
-    if (pc.audio || typeof AudioContext === 'undefined') return;
-    pc.audio = new AudioContext();
-  }
+  // A key for the program: its KeyboardEvent.code, the character it typed.
+  pc.key = function (code, typed, bits) {
+    const usage = usages[code];
+    if (usage === undefined) return false;
+    push([KEY, usage, typed ? typed.codePointAt(0) : 0, bits || 0, 0, 0]);
+    return true;
+  };
 
   function modePosition(e) {
     const r = pc.canvas.getBoundingClientRect();
@@ -71,22 +82,23 @@ Module.pc = (function () {
     const y = Math.floor((e.clientY - r.top) * pc.height / r.height);
     return [Math.max(0, Math.min(pc.width - 1, x)), Math.max(0, Math.min(pc.height - 1, y))];
   }
+  pc.modePosition = modePosition;
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
+  }
 
   function listen(canvas) {
     canvas.addEventListener('keydown', (e) => {
-      startAudio();
-      const usage = usages[e.code];
+      pc.userActed = true;
       if (e.altKey && e.code === 'Enter') {
         e.preventDefault();
-        if (document.fullscreenElement) document.exitFullscreen();
-        else canvas.requestFullscreen();
+        toggleFullScreen();
         return;
       }
-      if (usage === undefined) return;
       // The program has the keyboard: no browser shortcut while it has focus.
-      e.preventDefault();
-      const typed = e.key.length === 1 ? e.key.codePointAt(0) : 0;
-      push([KEY, usage, typed, modifierBits(e), 0, 0]);
+      if (pc.key(e.code, e.key.length === 1 ? e.key : '', modifierBits(e))) e.preventDefault();
     });
     canvas.addEventListener('keyup', (e) => {
       if (usages[e.code] !== undefined) e.preventDefault();
@@ -94,7 +106,7 @@ Module.pc = (function () {
     const button = (e) => (e.button === 0 ? 1 : e.button === 2 ? 2 : e.button === 1 ? 4 : 0);
     canvas.addEventListener('mousemove', (e) => push([MOVE, ...modePosition(e), 0, 0, 0]));
     canvas.addEventListener('mousedown', (e) => {
-      startAudio();
+      pc.userActed = true;
       canvas.focus();
       e.preventDefault();
       if (button(e)) push([BUTTON, ...modePosition(e), button(e), 1, 0]);
@@ -104,6 +116,67 @@ Module.pc = (function () {
     });
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
     window.addEventListener('pagehide', () => push([CLOSE, 0, 0, 0, 0, 0]));
+    window.addEventListener('resize', layOut);
+    watchPixelRatio();
+  }
+
+  // The screen is always 4:3, as a monitor showed both modes. Its size, in
+  // device pixels, for a room of w x h: the largest whole multiple of
+  // 640x480 that fits, when that is at least four fifths of the largest
+  // size that fits; else that largest size.
+  function screenSize(w, h) {
+    const fit = Math.min(w / 640, h / 480);
+    const whole = Math.floor(fit);
+    if (whole >= 1 && whole >= 0.8 * fit) return [640 * whole, 480 * whole];
+    const width = Math.max(1, Math.floor(Math.min(w, h * 4 / 3)));
+    return [width, Math.max(1, Math.round(width * 3 / 4))];
+  }
+  pc.screenSize = screenSize;
+
+  // A mode pixel becomes the same whole number of device pixels across and
+  // down: at a whole scale the browser repeats pixels; at any other the
+  // picture is first repeated to the next whole multiple above and then
+  // smoothed down, so that every stroke of the ROM fonts keeps one width.
+  function layOut() {
+    const canvas = pc.canvas;
+    if (!canvas || !pc.width) return;
+    const dpr = window.devicePixelRatio || 1;
+    // The status line's height, as page.html.in sets it: reading it would
+    // lay the page out before the first frame.
+    const bar = document.fullscreenElement ? 0 : 20;
+    const roomW = Math.floor(window.innerWidth * dpr);
+    const roomH = Math.floor((window.innerHeight - bar) * dpr);
+    const [w, h] = screenSize(roomW, roomH);
+    const exact = w % pc.width === 0 && h % pc.height === 0;
+    const kx = exact ? 1 : Math.ceil(w / pc.width);
+    const ky = exact ? 1 : Math.ceil(h / pc.height);
+    if (canvas.width !== pc.width * kx || canvas.height !== pc.height * ky) {
+      canvas.width = pc.width * kx;
+      canvas.height = pc.height * ky;
+    }
+    canvas.style.imageRendering = exact ? 'pixelated' : 'auto';
+    canvas.style.width = w / dpr + 'px';
+    canvas.style.height = h / dpr + 'px';
+    canvas.style.left = Math.floor((roomW - w) / 2) / dpr + 'px';
+    canvas.style.top = Math.floor((roomH - h) / 2) / dpr + 'px';
+    pc.context = canvas.getContext('2d', { alpha: false });
+    pc.context.imageSmoothingEnabled = false;
+    show();
+  }
+  pc.layOut = layOut;
+
+  // A zoom or a move to another monitor changes the device pixels.
+  function watchPixelRatio() {
+    const query = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    query.addEventListener('change', () => {
+      layOut();
+      watchPixelRatio();
+    }, { once: true });
+  }
+
+  function show() {
+    if (!pc.framesShown || !pc.context) return;
+    pc.context.drawImage(pc.source, 0, 0, pc.canvas.width, pc.canvas.height);
   }
 
   pc.open = function (width, height) {
@@ -118,13 +191,15 @@ Module.pc = (function () {
       canvas.tabIndex = 0;
       listen(canvas);
     }
-    canvas.width = width;
-    canvas.height = height;
+    pc.frame = null;
+    pc.source = document.createElement('canvas');
+    pc.source.width = width;
+    pc.source.height = height;
+    pc.sourceContext = pc.source.getContext('2d', { alpha: false });
     canvas.hidden = false;
     pc.width = width;
     pc.height = height;
-    pc.context = canvas.getContext('2d', { alpha: false });
-    pc.frame = null;
+    layOut();
     canvas.focus();
   };
 
@@ -141,10 +216,25 @@ Module.pc = (function () {
       const bytes = new Uint8ClampedArray(HEAPU8.buffer, ptr, pc.width * pc.height * 4);
       pc.frame = { ptr, image: new ImageData(bytes, pc.width, pc.height) };
     }
-    pc.context.putImageData(pc.frame.image, 0, 0, 0, firstRow, pc.width, rowCount);
+    pc.sourceContext.putImageData(pc.frame.image, 0, 0, 0, firstRow, pc.width, rowCount);
     ++pc.framesShown;
-    if (pc.framesShown === 1 && Module.onFirstFrame) Module.onFirstFrame();
+    show();
+    if (pc.framesShown === 1) firstFrame();
   };
+
+  // The picture as the program drew it (the tests read it).
+  pc.picture = function () {
+    return pc.sourceContext.getImageData(0, 0, pc.width, pc.height);
+  };
+
+  function firstFrame() {
+    Module.firstFrameMs = performance.now();
+    performance.mark('pc-first-frame');
+    if (Module.early) clearTimeout(Module.early.loading);
+    status(pc.note || 'Click the screen or press a key to give it the keyboard.');
+    const line = document.getElementById('status');
+    if (line) line.hidden = false;
+  }
 
   pc.nextEvent = function (ptr) {
     const e = pc.events.shift();
@@ -168,20 +258,26 @@ Module.pc = (function () {
 
   // The speaker as a queue of square-wave tones on the audio clock: a tone
   // begins when those before it have ended and lasts until toneEnd gives its
-  // length. The audio context sleeps after two seconds of silence, so a
-  // quiet page costs no audio processing. Before the first key or click the
-  // browser allows no sound: tones until then are not heard.
+  // length. The audio context exists only once there is something to hear:
+  // it is made (or woken) by the first tone after the user has pressed or
+  // touched something, as browsers require, and sleeps two seconds after the
+  // last tone has ended, so a silent page costs no audio processing. Tones
+  // before the first key or click are not heard.
   pc.toneBegin = function (hz) {
-    const audio = pc.audio;
-    if (!audio) return;
-    clearTimeout(pc.silentTimer);
-    if (audio.state === 'suspended') audio.resume();
-    if (!pc.gain) {
-      pc.gain = audio.createGain();
+    const activation = navigator.userActivation;
+    if (!pc.userActed && !(activation && activation.hasBeenActive)) return;
+    if (typeof AudioContext === 'undefined') return;
+    if (!pc.audio) {
+      pc.audio = new AudioContext();
+      pc.gain = pc.audio.createGain();
       pc.gain.gain.value = 0.05;
-      pc.gain.connect(audio.destination);
+      pc.gain.connect(pc.audio.destination);
     }
-    const start = Math.max(audio.currentTime, pc.queueEnd || 0);
+    const audio = pc.audio;
+    clearTimeout(pc.silentTimer);
+    pc.silentTimer = null;
+    if (audio.state === 'suspended') audio.resume();
+    const start = Math.max(audio.currentTime, pc.queueEnd);
     const oscillator = audio.createOscillator();
     oscillator.type = 'square';
     oscillator.frequency.value = hz;
@@ -198,7 +294,11 @@ Module.pc = (function () {
     tone.node.stop(end);
     pc.queueEnd = end;
     const audio = pc.audio;
-    pc.silentTimer = setTimeout(() => audio.suspend(), (end - audio.currentTime) * 1000 + 2000);
+    clearTimeout(pc.silentTimer);
+    pc.silentTimer = setTimeout(() => {
+      pc.silentTimer = null;
+      audio.suspend();
+    }, Math.max(0, end - audio.currentTime) * 1000 + 2000);
   };
 
   // A finished print job becomes a download of its bytes. The printer file
@@ -223,67 +323,134 @@ Module.pc = (function () {
     if (!bytes.length) return;
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
-    link.download = (Module.printName || 'printout') + '.txt';
+    link.download = (page.printName || 'printout') + '.txt';
     document.body.appendChild(link);
     link.click();
     link.remove();
     status('Printed: ' + link.download + ' (' + bytes.length + ' bytes)');
   }
 
-  // Saved files (globrain's settings and scores) are copied to the browser's
-  // storage after each save; a failure is said on the page.
-  let syncQueued = false;
-  function syncSaves() {
-    if (syncQueued) return;
-    syncQueued = true;
-    setTimeout(() => {
-      syncQueued = false;
-      FS.syncfs(false, (err) => {
-        if (err) status('Could not keep the saved files in this browser: ' + err);
-      });
-    }, 0);
-  }
-
   pc.saveFolder = '/save';
   pc.printerFile = '/PRN.TXT';
 
+  // The settings an address may give: none that names a file or could stop
+  // the program. The clock and its start time come only with an input
+  // script from beside the page (a plain name ending in .script), as the
+  // browser tests give them.
+  const addressSettings = {
+    PC_MOUSE: /^[01]$/,
+    PC_SCRIPT: /^[\w-]+\.script$/,
+    PC_CLOCK: /^(virtual|real)$/,
+    PC_TIME: /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$/,
+  };
+  const withScript = ['PC_CLOCK', 'PC_TIME'];
+  function fromAddress(search) {
+    const taken = {}, ignored = [];
+    new URLSearchParams(search).forEach((value, name) => {
+      const rule = addressSettings[name];
+      if (rule && rule.test(value)) taken[name] = value;
+      else ignored.push(name);
+    });
+    if (!taken.PC_SCRIPT) {
+      for (const name of withScript) {
+        if (name in taken) {
+          delete taken[name];
+          ignored.push(name);
+        }
+      }
+    }
+    return { taken, ignored };
+  }
+  pc.fromAddress = fromAddress;
+
+  function ignoredNote(ignored) {
+    const shown = ignored.slice(0, 4).map((n) => (n.length > 24 ? n.slice(0, 24) + '\u2026' : n));
+    if (ignored.length > 4) shown.push('\u2026');
+    return 'Not taken from the address: ' + shown.join(', ') +
+      ' (it may give PC_MOUSE, and PC_CLOCK and PC_TIME with PC_SCRIPT).';
+  }
+
+  function fetchScript(environment) {
+    const script = environment.PC_SCRIPT;
+    addRunDependency('pc-script');
+    fetch(script)
+      .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error('status ' + r.status))))
+      .then((bytes) => {
+        FS.writeFile('/' + script, new Uint8Array(bytes));
+        ENV.PC_SCRIPT = '/' + script;
+      })
+      .catch((err) => {
+        // Without its script the run is an ordinary one.
+        for (const name of ['PC_SCRIPT', ...withScript]) delete ENV[name];
+        pc.note = 'The input script ' + script + ' could not be read (' + err.message +
+          '); the program runs without it.';
+        status(pc.note);
+      })
+      .finally(() => removeRunDependency('pc-script'));
+  }
+
+  // The data files the page's first script began fetching, into the
+  // program's current folder.
+  function placeFiles() {
+    addRunDependency('pc-files');
+    Promise.all((Module.early && Module.early.files) || [])
+      .then((all) => {
+        all.forEach((bytes, i) => FS.writeFile('/' + page.files[i], new Uint8Array(bytes)));
+        performance.mark('pc-files');
+      })
+      .catch((err) => status('The program\'s files could not be fetched: ' + err.message))
+      .finally(() => removeRunDependency('pc-files'));
+  }
+
+  // The program compiled while the page's scripts were still arriving.
+  Module.instantiateWasm = function (imports, receive) {
+    const compiled = Module.early ? Module.early.wasm : WebAssembly.compileStreaming(fetch(page.name + '.wasm'));
+    compiled
+      .then((module) => {
+        performance.mark('pc-compiled');
+        return WebAssembly.instantiate(module, imports);
+      })
+      .then((instance) => {
+        performance.mark('pc-instantiated');
+        receive(instance);
+      })
+      .catch((err) => status('The program could not be loaded: ' + err.message));
+    return {};
+  };
+
+  // Where the time to the first frame goes (web/tests/measure.mjs reads it).
+  Module.onRuntimeInitialized = () => performance.mark('pc-main');
   Module.preRun = (Module.preRun || []).concat([function () {
+    performance.mark('pc-prerun');
     // The window backend, which in this build is the canvas.
     ENV.PC_VIDEO = 'sdl';
-    Object.assign(ENV, Module.pcEnvironment || {});
-    ENV.VELK = pc.saveFolder;
-    FS.mkdir(pc.saveFolder);
-    FS.mount(IDBFS, {}, pc.saveFolder);
-    addRunDependency('pc-saves');
-    FS.syncfs(true, (err) => {
-      if (err) status('Saved files could not be read from this browser: ' + err);
-      removeRunDependency('pc-saves');
-    });
-    // An input script named in the address (PC_SCRIPT=name) is fetched from
-    // beside the page into the program's files, so a page plays what a
-    // headless run plays (the browser tests give PC_CLOCK=virtual and
-    // PC_TIME with it).
-    const script = ENV.PC_SCRIPT;
-    if (script && /^[\w.-]+$/.test(script)) {
-      ENV.PC_SCRIPT = '/' + script;
-      addRunDependency('pc-script');
-      fetch(script)
-        .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status))))
-        .then((bytes) => FS.writeFile(ENV.PC_SCRIPT, new Uint8Array(bytes)))
-        .catch((err) => status('The input script ' + script + ' could not be read: ' + err))
-        .finally(() => removeRunDependency('pc-script'));
+    const address = fromAddress(location.search);
+    Object.assign(ENV, address.taken);
+    if (address.ignored.length) {
+      pc.note = ignoredNote(address.ignored);
+      status(pc.note);
     }
-    FS.trackingDelegate.onOpenFile = (path) => {
+    placeFiles();
+    if (address.taken.PC_SCRIPT) fetchScript(address.taken);
+    if (page.saves && Module.saves) Module.saves.mount(pc.saveFolder);
+    FS.trackingDelegate.onOpenFile = (path, flags) => {
       if (path === pc.printerFile && !offering) clearTimeout(printTimer);
+      if (Module.saves) Module.saves.opened(path, flags);
     };
     FS.trackingDelegate.onCloseFile = (path) => {
       if (path === pc.printerFile) printerClosed();
-      else if (path.startsWith(pc.saveFolder + '/')) syncSaves();
+      else if (Module.saves) Module.saves.closed(path);
     };
     FS.trackingDelegate.onMovePath = (from, to) => {
-      if (to.startsWith(pc.saveFolder + '/')) syncSaves();
+      if (Module.saves) Module.saves.moved(from, to);
+    };
+    FS.trackingDelegate.onDeletePath = (path) => {
+      if (Module.saves) Module.saves.deleted(path);
     };
   }]);
-  Module.onExit = (code) => status('The program has ended (status ' + code + ').');
+  Module.onExit = (code) => {
+    Module.exitStatus = code;
+    status('The program has ended (status ' + code + ').');
+  };
   return pc;
 })();
