@@ -39,40 +39,60 @@ export async function missing() {
   return null;
 }
 
-// The site as `make serve-web` serves it.
+// The site as `make serve-web` serves it, with the tests' own pages
+// (tests/bare.html, a canvas and nothing else, to measure against).
 export async function serve() {
-  const server = siteServer(webDir);
+  const server = siteServer(webDir, {
+    'tests/bare.html': { type: 'text/html', body: readFileSync(join(here, 'bare.html')) },
+  });
   await listen(server, 0);
   return server;
 }
 
-export async function launch() {
+export function address(server, page) {
+  return `http://127.0.0.1:${server.address().port}/${page}`;
+}
+
+export async function launch(extraArgs = []) {
   const { chromium } = await import('playwright-core');
   return chromium.launch({
     executablePath: findChromium(),
     args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-           '--disable-sync', '--no-first-run', '--autoplay-policy=no-user-gesture-required'],
+           '--disable-sync', '--no-first-run', '--autoplay-policy=no-user-gesture-required',
+           ...extraArgs],
   });
 }
 
-// Opens a program's page and waits for its first picture.
-export async function openPage(browser, server, page, query = '') {
-  const tab = await browser.newPage({ acceptDownloads: true });
+// Collects what a tab reports as wrong: uncaught errors and the console's
+// errors (a missing file, a failed request), to be empty at the end.
+export function watchErrors(tab) {
   const errors = [];
   tab.on('pageerror', (e) => errors.push(e.message));
+  tab.on('console', (m) => {
+    if (m.type() === 'error') errors.push(`console: ${m.text()} (${m.location().url})`);
+  });
   tab.errors = errors;
-  await tab.goto(`http://127.0.0.1:${server.address().port}/${page}${query}`);
-  await tab.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 20000 });
+  return tab;
+}
+
+export function firstFrame(tab, timeout = 20000) {
+  return tab.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout });
+}
+
+// Opens a program's page and waits for its first picture.
+export async function openPage(browser, server, page, query = '', context = null) {
+  const tab = watchErrors(await (context || browser).newPage({ acceptDownloads: true }));
+  await tab.goto(address(server, page) + query);
+  await firstFrame(tab);
   await tab.click('#screen', { position: { x: 1, y: 1 } });
   return tab;
 }
 
-// The canvas as 0xRRGGBB pixels.
+// The picture as the program drew it, as 0xRRGGBB pixels.
 export async function canvasPixels(tab) {
   const { width, height, data } = await tab.evaluate(() => {
-    const c = document.getElementById('screen');
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    return { width: c.width, height: c.height, data: Array.from(d) };
+    const p = Module.pc.picture();
+    return { width: p.width, height: p.height, data: Array.from(p.data) };
   });
   const pixels = new Uint32Array(width * height);
   for (let i = 0; i < pixels.length; ++i)
