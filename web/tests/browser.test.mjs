@@ -8,8 +8,8 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  canvasPixels, differingPixels, launch, missing, openPage, pointerBox, readPng, runHeadless,
-  serve,
+  address, canvasPixels, differingPixels, firstFrame, launch, missing, openPage, pointerBox,
+  readPng, runHeadless, serve, watchErrors,
 } from './harness.mjs';
 import { narrowGame, playToHighScore, startTime } from './globrain-player.mjs';
 
@@ -26,6 +26,56 @@ describe('the browser build', { skip: why || false }, () => {
     await browser?.close();
     server?.close();
   });
+
+  // A game that scores, found once by playing the headless program; a page
+  // given the same input, clock and start time plays the same game.
+  const scorer = 'ROBOT';
+  let scoringScript;
+  function highScoreScript() {
+    scoringScript ??= playToHighScore(scorer);
+    assert.ok(scoringScript, 'the player scored in the headless program');
+    return scoringScript;
+  }
+
+  // A page of globrain that plays the scoring game from its script and
+  // ends with it.
+  async function playScoringGame(tab) {
+    const script = highScoreScript();
+    await tab.route('**/high-score.script', (route) => route.fulfill({ body: script }));
+    await tab.goto(address(server, 'globrain.html') +
+                   `?PC_SCRIPT=high-score.script&PC_CLOCK=virtual&PC_TIME=${startTime}`);
+    await tab.waitForFunction(() => window.Module && Module.exitStatus === 124, null,
+                              { timeout: 60000 });
+  }
+
+  // A file of the page's save folder, or null.
+  const saved = (tab, name) => tab.evaluate((path) => {
+    try {
+      return Array.from(FS.readFile(path));
+    } catch {
+      return null;
+    }
+  }, '/save/' + name);
+
+  // The paths the browser's storage holds for the page's origin.
+  const stored = (tab) => tab.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/save', 21);
+    request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => {
+        db.close();
+        resolve(keys.result.sort());
+      };
+      keys.onerror = () => reject(keys.error);
+    };
+  }));
+
+  // The title menu from Play to Save settings, and its Enter.
+  const saveSettings = ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown',
+                        'ArrowDown', 'Enter'];
 
   // Presses keys one at a time, as a person would, slow enough for the
   // BIOS's 15-key buffer.
@@ -152,12 +202,7 @@ describe('the browser build', { skip: why || false }, () => {
   });
 
   test('globrain: a high score outlasts a reload', async () => {
-    // A game that scores, found by playing the headless program; the page
-    // is given the same input, clock and start time, so the same game.
-    const name = 'ROBOT';
-    const script = playToHighScore(name);
-    assert.ok(script, 'the player scored in the headless program');
-    const played = runHeadless('globrain', script, { PC_TIME: startTime });
+    const played = runHeadless('globrain', highScoreScript(), { PC_TIME: startTime });
     let headlessScores;
     try {
       assert.equal(played.status, 124, played.stderr);
@@ -165,33 +210,20 @@ describe('the browser build', { skip: why || false }, () => {
     } finally {
       played.cleanup();
     }
-    const tab = await browser.newPage();
-    await tab.route('**/high-score.script', (route) => route.fulfill({ body: script }));
-    const page = `http://127.0.0.1:${server.address().port}/globrain.html`;
-    await tab.goto(`${page}?PC_SCRIPT=high-score.script&PC_CLOCK=virtual&PC_TIME=${startTime}`);
-    // The end of the script ends the program.
-    await tab.waitForFunction(
-      () => /status 124/.test(document.getElementById('status').textContent), null,
-      { timeout: 60000 });
-    const scores = () => tab.evaluate(() => {
-      try {
-        return Array.from(FS.readFile('/save/GLOBRAIN.RES'));
-      } catch {
-        return null; // no such file
-      }
-    });
-    const saved = await scores();
-    assert.ok(Buffer.from(saved).includes(name), 'the name is in the page\'s score file');
-    assert.deepEqual(saved, Array.from(headlessScores), 'the headless game\'s scores');
-    await tab.waitForTimeout(1000); // the browser's storage is written after the save
+    const tab = watchErrors(await browser.newPage());
+    await playScoringGame(tab);
+    const scores = await saved(tab, 'GLOBRAIN.RES');
+    assert.ok(Buffer.from(scores).includes(scorer), 'the name is in the page\'s score file');
+    assert.deepEqual(scores, Array.from(headlessScores), 'the headless game\'s scores');
+    await tab.evaluate(() => Module.saves.waitStored());
     // Again without the script: the table from the browser's storage.
-    await tab.goto(page);
-    await tab.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 20000 });
-    assert.deepEqual(await scores(), saved, 'kept in the browser');
+    await tab.goto(address(server, 'globrain.html'));
+    await firstFrame(tab);
+    assert.deepEqual(await saved(tab, 'GLOBRAIN.RES'), scores, 'kept in the browser');
     // The High scores screen of width 3 and set 3 shows the entry.
     const keys = [...narrowGame, 'key Down', 'key Enter', 'wait 1000', 'snap @DIR@/scores.png'];
     const shown = runHeadless('globrain', keys.join('\n') + '\n', {},
-                              { 'GLOBRAIN.RES': Buffer.from(saved) });
+                              { 'GLOBRAIN.RES': Buffer.from(scores) });
     try {
       assert.equal(shown.status, 124, shown.stderr);
       await tab.click('#screen', { position: { x: 1, y: 1 } });
@@ -203,8 +235,146 @@ describe('the browser build', { skip: why || false }, () => {
     } finally {
       shown.cleanup();
     }
+    assert.deepEqual(tab.errors, []);
     await tab.close();
   });
+
+  test('globrain: two tabs keep each other\'s saves', async () => {
+    // Tab B waits at the menu while tab A saves a score file; then B saves
+    // its settings. Each save stores its own file only, and B's copy of the
+    // folder takes in A's file as soon as A has stored it.
+    const context = await browser.newContext();
+    const b = await openPage(browser, server, 'globrain.html', '', context);
+    await b.waitForTimeout(9000); // the title, then the menu
+    const a = watchErrors(await context.newPage());
+    // A key the menu ignores now and then keeps B's demonstration away.
+    const awake = setInterval(() => b.keyboard.press('x').catch(() => {}), 4000);
+    try {
+      await playScoringGame(a);
+    } finally {
+      clearInterval(awake);
+    }
+    const scores = await saved(a, 'GLOBRAIN.RES');
+    assert.ok(Buffer.from(scores).includes(scorer));
+    await b.waitForFunction((expected) => {
+      try {
+        return FS.readFile('/save/GLOBRAIN.RES').join() === expected;
+      } catch {
+        return false;
+      }
+    }, scores.join(), { timeout: 10000 });
+    await b.waitForTimeout(500);
+    await press(b, saveSettings);
+    await b.evaluate(() => Module.saves.waitStored());
+    const settings = await saved(b, 'globrain.cfg');
+    assert.equal(settings?.length, 8, 'B saved its settings');
+    // A third tab finds both.
+    const c = await openPage(browser, server, 'globrain.html', '', context);
+    assert.deepEqual(await stored(c), ['/save/GLOBRAIN.RES', '/save/globrain.cfg']);
+    assert.deepEqual(await saved(c, 'GLOBRAIN.RES'), scores, 'A\'s scores');
+    assert.deepEqual(await saved(c, 'globrain.cfg'), settings, 'B\'s settings');
+    for (const tab of [a, b, c]) assert.deepEqual(tab.errors, []);
+    await context.close();
+  });
+
+  test('the address gives only the settings it may, and none stops the page', async () => {
+    const hint = 'Click the screen or press a key to give it the keyboard.';
+    const cases = [
+      // Settings that name files: none may reach the save folder.
+      { page: 'globrain', query: 'PC_FIRST_FRAME_LOG=/save/globrain.cfg',
+        ignored: ['PC_FIRST_FRAME_LOG'] },
+      { page: 'globrain', query: 'PC_SOUND_LOG=/save/GLOBRAIN.RES&PC_PRINTER=/save/PRN',
+        ignored: ['PC_SOUND_LOG', 'PC_PRINTER'] },
+      { page: 'globrain', query: 'VELK=/tmp&PC_VIDEO=headless', ignored: ['VELK', 'PC_VIDEO'] },
+      // The clock and time come only with a script beside the page.
+      { page: 'globrain', query: 'PC_CLOCK=virtual', ignored: ['PC_CLOCK'] },
+      { page: 'globrain', query: 'PC_TIME=2026-01-02T03:04:05', ignored: ['PC_TIME'] },
+      { page: 'globrain', query: 'PC_SCRIPT=../globrain.html&PC_CLOCK=virtual',
+        ignored: ['PC_SCRIPT', 'PC_CLOCK'] },
+      { page: 'globrain', query: 'PC_SCRIPT=missing.script&PC_CLOCK=virtual',
+        note: /^The input script missing\.script could not be read \(status 404\)/,
+        fetchFails: /missing\.script/ },
+      // A DOS too old for the survey, or no window, would end it at once.
+      { page: 'quintav', query: 'PC_DOS_VERSION=2.0&PC_SCALE=3',
+        ignored: ['PC_DOS_VERSION', 'PC_SCALE'] },
+      { page: 'quintav', query: 'PC_MOUSE=0', taken: { PC_MOUSE: '0' } },
+      { page: 'quintav', query: 'PC_MOUSE=yes', ignored: ['PC_MOUSE'] },
+    ];
+    for (const c of cases) {
+      const what = `${c.page}.html?${c.query}`;
+      const tab = await openPage(browser, server, `${c.page}.html`, `?${c.query}`);
+      await tab.waitForTimeout(2500);
+      const page = await tab.evaluate(() => ({
+        exited: Module.exitStatus,
+        message: document.getElementById('message').textContent,
+        environment: Object.fromEntries(Object.entries(ENV).filter(([k]) => k.startsWith('PC_'))),
+        saves: FS.analyzePath('/save').exists ? FS.readdir('/save').filter((n) => n[0] !== '.') : [],
+      }));
+      assert.equal(page.exited, undefined, `${what}: the program ended`);
+      if (c.ignored) {
+        assert.match(page.message, new RegExp(`^Not taken from the address: ${c.ignored.join(', ')} \\(`),
+                     what);
+      } else {
+        assert.match(page.message, c.note || new RegExp(`^${hint}$`), what);
+      }
+      assert.deepEqual(page.environment, { PC_VIDEO: 'sdl', ...c.taken }, what);
+      assert.deepEqual(page.saves, [], `${what}: nothing in the save folder`);
+      if (c.page === 'globrain') assert.deepEqual(await stored(tab), [], `${what}: nothing stored`);
+      // The browser itself reports the script it could not fetch.
+      assert.deepEqual(tab.errors.filter((e) => !(c.fetchFails && c.fetchFails.test(e))), [], what);
+      await tab.close();
+    }
+  });
+
+  test('the screen: a whole scale where it fills most of the window, even pixels elsewhere',
+    async () => {
+      // The room is the window less the status line (20 pixels).
+      const cases = [
+        { page: 'quintav', viewport: [1280, 1000], dpr: 1, shown: [1280, 960], whole: true },
+        { page: 'quintav', viewport: [800, 640], dpr: 1, shown: [640, 480], whole: true },
+        { page: 'quintav', viewport: [1280, 740], dpr: 2, shown: [1920, 1440], whole: true },
+        // 1.83 times: the picture twice over, smoothed down to the room.
+        { page: 'quintav', viewport: [1280, 900], dpr: 1, shown: [1173, 880], repeat: [2, 2] },
+        { page: 'quintav', viewport: [1280, 640], dpr: 1.5, shown: [1240, 930], repeat: [2, 2] },
+        // 350 rows shown as a 4:3 screen: each row three times, then smoothed.
+        { page: 'globrain', viewport: [1280, 1000], dpr: 1, shown: [1280, 960], repeat: [2, 3] },
+      ];
+      for (const c of cases) {
+        const what = `${c.page} in ${c.viewport.join('x')} at ${c.dpr}`;
+        const context = await browser.newContext({
+          viewport: { width: c.viewport[0], height: c.viewport[1] }, deviceScaleFactor: c.dpr });
+        const tab = watchErrors(await context.newPage());
+        await tab.goto(address(server, `${c.page}.html`));
+        await firstFrame(tab);
+        const screen = await tab.evaluate(() => {
+          const canvas = document.getElementById('screen');
+          const box = canvas.getBoundingClientRect();
+          const picture = Module.pc.picture();
+          const backing = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+          // Backing pixels that are not the picture's pixel they repeat.
+          const kx = canvas.width / picture.width, ky = canvas.height / picture.height;
+          const pixels = new Uint32Array(backing.data.buffer);
+          const source = new Uint32Array(picture.data.buffer);
+          let uneven = 0;
+          for (let y = 0; y < canvas.height; ++y)
+            for (let x = 0; x < canvas.width; ++x)
+              if (pixels[y * canvas.width + x] !==
+                  source[Math.floor(y / ky) * picture.width + Math.floor(x / kx)]) ++uneven;
+          const dpr = devicePixelRatio;
+          return { shown: [box.width * dpr, box.height * dpr], at: [box.left * dpr, box.top * dpr],
+                   repeat: [kx, ky], uneven, rendering: canvas.style.imageRendering };
+        });
+        assert.deepEqual(screen.shown.map(Math.round), c.shown, `${what}: the size`);
+        // Layout keeps positions in 64ths of a CSS pixel.
+        assert.ok(screen.at.every((v) => Math.abs(v - Math.round(v)) <= c.dpr / 64),
+                  `${what}: placed on whole device pixels (${screen.at})`);
+        assert.deepEqual(screen.repeat, c.repeat || [1, 1], `${what}: pixels repeated`);
+        assert.equal(screen.uneven, 0, `${what}: every pixel repeated alike`);
+        assert.equal(screen.rendering, c.whole ? 'pixelated' : 'auto', what);
+        assert.deepEqual(tab.errors, [], what);
+        await context.close();
+      }
+    });
 
   test('the gallery starts and answers F10', async () => {
     const run = runHeadless('gallery',
