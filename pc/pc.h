@@ -274,6 +274,26 @@ bool printerEndJob();
 std::uint8_t printerTimeout();
 void setPrinterTimeout(std::uint8_t value);
 
+// ---------------------------------------------------------------- host files
+
+// Every file written on the host (the printer's, the logs, snapshots, the
+// programs' saves) refuses a symbolic link that anyone could have planted:
+// in a folder that is sticky and writable by everyone, a link is followed
+// only when it belongs to the user or to the folder's owner. That is the
+// kernel's rule for protected links (fs.protected_symlinks), kept here
+// whatever the machine's setting, for every link on the way, folders too.
+//
+// The real folder that holds the file `path` names, open for the *at calls
+// (openat, renameat...), with the file's name in it in `name`: every link on
+// the way is followed and checked, the file's own too, so `name` is no link
+// (or nothing yet). The caller closes it. -1 with errno when it cannot be
+// reached; EACCES for a link refused, EINVAL for a link of /proc to what a
+// process has open (/dev/stdout), which no file can be put beside. POSIX
+// hosts only: Windows has no sticky folders.
+#ifndef _WIN32
+int openFolderOf(const std::string& path, std::string& name);
+#endif
+
 // ---------------------------------------------------------------- ending
 
 // With Settings::endOnSignals, SIGTERM, SIGHUP and SIGINT end the program

@@ -13,6 +13,7 @@
 #include "pc/src/backend.h"
 #include "pc/src/clock.h"
 #include "pc/src/dos.h"
+#include "pc/src/files.h"
 #include "pc/src/keyboard.h"
 #include "pc/src/mouse.h"
 #include "pc/src/printer.h"

@@ -1,5 +1,9 @@
 #include "pc/png.h"
 
+#include "pc/src/files.h"
+
+#include <cstdio>
+
 #include <png.h>
 
 namespace pc {
@@ -15,7 +19,10 @@ bool writePng(const std::string& path, const std::uint32_t* rgb, int width, int 
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
+    std::FILE* f = fopenToWrite(path, "wb");
+    if (!f) return false;
+    const bool written = png_image_write_to_stdio(&image, f, 0, bytes.data(), 0, nullptr) != 0;
+    return std::fclose(f) == 0 && written;
 }
 
 bool readPng(const std::string& path, std::vector<std::uint32_t>& rgb, int& width, int& height) {

@@ -3,6 +3,8 @@
 // Reading is what the tests and tools do, and they run on the host.
 #include "pc/png.h"
 
+#include "pc/src/files.h"
+
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -89,7 +91,7 @@ bool writePng(const std::string& path, const std::uint32_t* rgb, int width, int 
     putChunk(file, "IHDR", header);
     putChunk(file, "IDAT", storedZlib(raw));
     putChunk(file, "IEND", {});
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(fopenToWrite(path, "wb"), std::fclose);
     if (!f) return false;
     const bool written = std::fwrite(file.data(), 1, file.size(), f.get()) == file.size();
     return std::fclose(f.release()) == 0 && written;

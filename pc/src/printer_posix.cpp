@@ -3,6 +3,8 @@
 // pidfd.
 #include "pc/src/printer.h"
 
+#include "pc/src/files.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -164,8 +166,7 @@ bool Printer::openDevice(int& err) {
     // with it the open fails at once, and is tried again until the time-out.
     const std::uint64_t deadline = monotonicMs() + kTimeoutMs;
     for (;;) {
-        const int fd = open(destination_.c_str(),
-                            O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
+        const int fd = openToWrite(destination_, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK);
         if (fd >= 0) {
             host_->fd = fd;
             return true;

@@ -14,7 +14,7 @@ namespace pc {
 Speaker::Speaker(const Settings& settings, Backend& backend, const Clock& clock)
     : backend_(backend), clock_(clock) {
     if (settings.soundLog.empty()) return;
-    log_ = std::fopen(settings.soundLog.c_str(), "w");
+    log_ = fopenToWrite(settings.soundLog, "w");
     if (!log_)
         std::fprintf(stderr, "%s: cannot write the sound log %s: %s\n", settings.title.c_str(),
                      settings.soundLog.c_str(), std::strerror(errno));

@@ -2,6 +2,7 @@
 // to the backend when it changed.
 #include "pc/src/video.h"
 
+#include "pc/src/files.h"
 #include "pc/src/machine_impl.h"
 
 #include "pc/png.h"
@@ -267,7 +268,7 @@ void Video::presentIfChanged() {
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
-        if (std::FILE* f = std::fopen(settings_.firstFrameLog.c_str(), "w")) {
+        if (std::FILE* f = fopenToWrite(settings_.firstFrameLog, "w")) {
             std::fprintf(f, "%lld\n", static_cast<long long>(ns));
             std::fclose(f);
         }

@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <grp.h>
 #include <iterator>
 #include <sstream>
+#include <sys/wait.h>
 #include <system_error>
-#include <unistd.h> // mkdtemp
+#include <unistd.h>
 
 namespace pc::testkit {
 
@@ -40,6 +42,18 @@ void writeBytes(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+}
+
+int asUser(unsigned user, const std::function<int()>& work) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const bool taken = ::setgroups(0, nullptr) == 0 && ::setresgid(user, user, user) == 0 &&
+                           ::setresuid(user, user, user) == 0;
+        ::_exit(taken ? work() : 99);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 namespace {

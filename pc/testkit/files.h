@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
@@ -48,6 +49,12 @@ std::string readText(const std::filesystem::path& path);
 Bytes readBytes(const std::filesystem::path& path);
 void writeText(const std::filesystem::path& path, std::string_view text);
 void writeBytes(const std::filesystem::path& path, const Bytes& bytes);
+
+// What `work` gives when run as another user (user and group `user`, no
+// other groups; no account is needed), in a child process of its own: its
+// exit status, -1 when it did not end normally, 99 when the user could not
+// be taken on (that needs root).
+int asUser(unsigned user, const std::function<int()>& work);
 
 // The folder of the built programs and their data files ($DISK_BIN, which
 // the test runner sets, else the build's own), and a program or file there.
