@@ -68,9 +68,8 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::
 // is read-only, or no regular file, is not replaced: false, and nothing is
 // written; so is a path through a link that lies in a folder that is sticky
 // and writable by everyone and belongs neither to the user nor to the
-// folder's owner (the kernel's rule for protected links, whatever the
-// machine's setting). Temporary files left by an interrupted earlier save
-// of the same file are removed first.
+// folder's owner (pc::openFolderOf's rule). Temporary files left by an
+// interrupted earlier save of the same file are removed first.
 bool replaceFile(const std::string& path, const std::function<bool(ByteSink&)>& write);
 bool replaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
 

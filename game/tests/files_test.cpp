@@ -1,6 +1,8 @@
 #include "game/files.h"
 #include "temp_dir.h"
 
+#include "pc/testkit/planted_links.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -8,13 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <grp.h>
 #include <map>
 #include <set>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace game {
@@ -178,83 +178,13 @@ TEST(ReplaceFile, TheUsersFilesAreRespected) {
     }
 }
 
-// What `work` gives as another user, in a child process of its own.
-int asUser(uid_t user, const std::function<int()>& work) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setresgid(user, user, user) == 0 &&
-                             ::setresuid(user, user, user) == 0;
-        ::_exit(dropped ? work() : 99);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(ReplaceFile, RefusesALinkAnotherUserPlantedInASharedFolder) {
-    if (::geteuid() != 0)
+    if (!pc::testkit::canPlantLinks())
         GTEST_SKIP() << "Planting a link as a second user needs root: run the tests as root to "
                         "try it.";
-    // Throwaway user ids: no account is needed to own a file or to act as one.
-    constexpr uid_t kUser = 61001, kOther = 61002, kRoot = 0;
-    auto plant = [](uid_t owner, const fs::path& target, const fs::path& link) {
-        ASSERT_EQ(asUser(owner, [&] { return ::symlink(target.c_str(), link.c_str()); }), 0)
-            << link;
-    };
-    struct Case {
-        const char* what;
-        mode_t sharedMode;
-        uid_t sharedOwner;
-        // Plants links in `shared`; gives the path the user saves to.
-        std::function<fs::path(const fs::path& shared, const fs::path& home)> setUp;
-        bool saved;
-    };
-    auto fileLink = [&](uid_t owner) {
-        return [&plant, owner](const fs::path& shared, const fs::path& home) {
-            plant(owner, home / "settings", shared / "globrain.cfg");
-            return shared / "globrain.cfg";
-        };
-    };
-    const Case cases[] = {
-        {"another user's link in a shared sticky folder", 01777, kRoot, fileLink(kOther), false},
-        {"the user's own link there", 01777, kRoot, fileLink(kUser), true},
-        {"the folder owner's link", 01777, kRoot, fileLink(kRoot), true},
-        {"a link of the owner of a sticky folder of its own", 01777, kOther, fileLink(kOther),
-         true},
-        {"another user's link in a folder that is not sticky", 0777, kRoot, fileLink(kOther), true},
-        {"a folder on the way is another user's link", 01777, kRoot,
-         [&](const fs::path& shared, const fs::path& home) {
-             plant(kOther, home, shared / "data");
-             return shared / "data/settings";
-         },
-         false},
-        {"the user's own link leads to another user's", 01777, kRoot,
-         [&](const fs::path& shared, const fs::path& home) {
-             plant(kOther, home / "settings", shared / "planted");
-             plant(kUser, shared / "planted", home / "globrain.cfg");
-             return home / "globrain.cfg";
-         },
-         false},
-    };
-    const Bytes old = {1, 2, 3}, fresh = {4, 5, 6, 7, 8, 9, 10, 11};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir tmp;
-        ASSERT_EQ(::chmod(tmp.path.c_str(), 0755), 0);
-        const fs::path shared = tmp.path / "shared", home = tmp.path / "home";
-        fs::create_directory(shared);
-        fs::create_directory(home);
-        testing::save(home / "settings", old);
-        ASSERT_EQ(::chown(shared.c_str(), c.sharedOwner, c.sharedOwner), 0);
-        ASSERT_EQ(::chmod(shared.c_str(), c.sharedMode), 0);
-        for (const fs::path& mine : {home, home / "settings"})
-            ASSERT_EQ(::chown(mine.c_str(), kUser, kUser), 0);
-        const fs::path path = c.setUp(shared, home);
-        const int saved = asUser(kUser, [&] { return replaceFile(path.string(), fresh) ? 1 : 0; });
-        EXPECT_EQ(saved, c.saved ? 1 : 0);
-        EXPECT_EQ(testing::load(home / "settings"), c.saved ? fresh : old);
-        EXPECT_TRUE(fs::is_symlink(path) || fs::is_symlink(path.parent_path())) << path;
-    }
+    const Bytes fresh = {4, 5, 6, 7, 8, 9, 10, 11};
+    pc::testkit::checkPlantedLinks(
+        [&](const std::string& path) { return replaceFile(path, fresh); });
 }
 
 TEST(ReplaceFile, KeepsTheModeOfTheFileItReplaces) {
