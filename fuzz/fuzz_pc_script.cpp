@@ -19,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         for (const pc::script::Step& step : pc::script::parse(text)) {
             if (step.line < 1 || step.line > lines) std::abort();
+            // A typed text holds only characters that a key types.
+            if (step.kind == pc::script::Step::Type && step.count != step.text.size()) std::abort();
+            for (unsigned i = 0; step.kind == pc::script::Step::Type && i < step.count; ++i)
+                if (step.press(i).code == 0) std::abort();
         }
     } catch (const pc::script::Error& error) {
         if (error.line < 1 || error.line > lines) std::abort();

@@ -45,17 +45,20 @@ TEST(SoakScript, EveryLineParsesAndNoLeftOutKeyIsPressed) {
                 continue;
             }
             for (const Step& step : steps) {
-                if (step.kind != Step::Key) continue;
-                EXPECT_EQ(c.codes.count(step.code), 0u) << "line " << step.line;
-                EXPECT_EQ(c.characters.count(step.code & 0xFF), 0u) << "line " << step.line;
-                altKeys += (step.modifiers & pc::keys::kAlt) != 0;
+                if (step.kind != Step::Key && step.kind != Step::Type) continue;
+                for (unsigned i = 0; i < step.count; ++i) {
+                    const Step::Press press = step.press(i);
+                    EXPECT_EQ(c.codes.count(press.code), 0u) << "line " << step.line;
+                    EXPECT_EQ(c.characters.count(press.code & 0xFF), 0u) << "line " << step.line;
+                    altKeys += (press.modifiers & pc::keys::kAlt) != 0;
+                }
             }
             // The end snapshot, and at most a close behind it.
             ASSERT_GE(steps.size(), 2u);
             const bool closes = steps.back().kind == Step::Close;
             const Step& snap = steps[steps.size() - (closes ? 2 : 1)];
             EXPECT_EQ(snap.kind, Step::Snap);
-            EXPECT_EQ(snap.file, soak::kEndSnap);
+            EXPECT_EQ(snap.text, soak::kEndSnap);
         }
         EXPECT_GT(altKeys, 1000); // other Alt keys are still pressed
     }

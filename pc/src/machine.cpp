@@ -210,22 +210,25 @@ bool Machine::Impl::scriptStep() {
     const script::Step* step = script.due(clock.nowUs(), !keyboard.empty(), ended);
     if (ended) scriptEnded();
     if (!step) return false;
-    deliver(*step);
+    deliver(*step, script.repeat());
     script.delivered();
     return true;
 }
 
-void Machine::Impl::deliver(const script::Step& step) {
+void Machine::Impl::deliver(const script::Step& step, unsigned repeat) {
     switch (step.kind) {
     case script::Step::Key:
-        keyboard.setScriptShift(step.modifiers);
-        keyboard.push(step.code);
+    case script::Step::Type: {
+        const script::Step::Press press = step.press(repeat);
+        keyboard.setScriptShift(press.modifiers);
+        keyboard.push(press.code);
         ++inputSerial;
         break;
+    }
     case script::Step::Mouse:
         keyboard.setScriptShift(0);
         mouse.move(step.x, step.y);
-        mouse.setButtons(step.buttons);
+        mouse.setButtons(step.buttonsAfter(repeat));
         ++inputSerial;
         if (mouse.present()) script.mouseDelivered();
         break;
@@ -233,9 +236,9 @@ void Machine::Impl::deliver(const script::Step& step) {
         script.startWait(clock.nowUs() + static_cast<std::uint64_t>(step.ms) * 1000);
         break;
     case script::Step::Snap:
-        if (!video.snapshot(step.file))
+        if (!video.snapshot(step.text))
             std::fprintf(stderr, "%s: script line %d: cannot write %s\n", settings.title.c_str(),
-                         step.line, step.file.c_str());
+                         step.line, step.text.c_str());
         break;
     case script::Step::Close:
         closeFlag = true;

@@ -64,7 +64,7 @@ struct Machine::Impl final : HostInput {
     std::uint64_t hostWaits = 0;  // times the machine blocked on it
 
     bool scriptStep(); // true when it delivered something
-    void deliver(const script::Step& step);
+    void deliver(const script::Step& step, unsigned repeat);
     [[noreturn]] void scriptEnded();
 
     [[noreturn]] void endBySignal();

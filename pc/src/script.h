@@ -1,7 +1,7 @@
 // The input script of the headless runs: one command per line, made into
-// steps that the machine delivers one at a time (a repeated key stays one
-// step, so a script's size in memory follows its length), and the player
-// that says when each is due.
+// steps that the machine delivers one at a time. A line is one step: a
+// repeated key, a typed text and a click are pressed from it one after the
+// other, so a script's size in memory follows its length.
 #pragma once
 
 #ifndef PC_PLATFORM_INSIDE
@@ -16,15 +16,27 @@
 namespace pc::script {
 
 struct Step {
-    enum Kind { Key, Mouse, Wait, Snap, Close } kind = Key;
+    enum Kind { Key, Type, Mouse, Wait, Snap, Close } kind = Key;
     std::uint16_t code = 0;     // Key: BIOS code
     std::uint8_t modifiers = 0; // Key: shift-state bits
-    unsigned count = 1;         // Key: times it is pressed
-    int x = 0, y = 0;           // Mouse: position
-    int buttons = 0;            // Mouse: buttons held after the step
-    unsigned ms = 0;            // Wait
-    std::string file;           // Snap
+    // Key: times it is pressed; Type: characters; Mouse: button changes
+    // (one, two for a click, four for a double click).
+    unsigned count = 1;
+    int x = 0, y = 0; // Mouse: position
+    int buttons = 0;  // Mouse: buttons held after the step, the clicked one aside
+    int clicked = 0;  // Mouse: the button a click presses and lets go
+    unsigned ms = 0;  // Wait
+    std::string text; // Type: the text; Snap: the file
     int line = 0;
+
+    struct Press {
+        std::uint16_t code;
+        std::uint8_t modifiers;
+    };
+    // Key and Type: the key of the press `i` (0 to count - 1).
+    Press press(unsigned i) const;
+    // Mouse: the buttons held after change `i`.
+    int buttonsAfter(unsigned i) const;
 };
 
 struct Error : std::runtime_error {
@@ -55,8 +67,10 @@ class Player {
     // delivered is still in the buffer (keyPending), and once after a mouse
     // step (see mouseDelivered). ended is set when the steps have run out.
     const Step* due(std::uint64_t nowUs, bool keyPending, bool& ended);
-    // After the machine delivered the step due: a repeated key stays due
-    // until pressed its number of times.
+    // Which press or change of the step due comes now (see Step::count).
+    unsigned repeat() const { return repeats_; }
+    // After the machine delivered the step due: a step of several presses
+    // stays due until each was delivered.
     void delivered();
     void startWait(std::uint64_t untilUs) {
         waiting_ = true;

@@ -1,11 +1,16 @@
 // pcdemo as a user runs it: the settings and the script language decide how
 // the process ends.
+#include "pc/testkit/files.h"
 #include "pc/testkit/script_run.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using pc::testkit::ScriptRun;
 
@@ -55,4 +60,34 @@ TEST(DemoProcess, EndSignalsEndItAtOnceWithStatusZero) {
         EXPECT_EQ(run.output(), "") << signal;
         EXPECT_LT(took, std::chrono::seconds(5)) << signal;
     }
+}
+
+// The peak memory of pcdemo under a script (kilobytes), as the kernel counts
+// the child's resident pages.
+long peakKilobytes(const std::filesystem::path& dir, const std::string& script) {
+    pc::testkit::writeText(dir / "script.txt", script);
+    const std::string program = pc::testkit::builtFile("pcdemo").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("PC_VIDEO", "headless", 1);
+        ::setenv("PC_SCRIPT", (dir / "script.txt").c_str(), 1);
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage use{};
+    if (pid < 0 || ::wait4(pid, &status, 0, &use) != pid) return -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return use.ru_maxrss;
+}
+
+TEST(DemoProcess, AScriptCostsWhatItsLinesSay) {
+    // The script is read whole before the program starts; it closes at once.
+    pc::testkit::TempDir dir;
+    const long empty = peakKilobytes(dir.path, "close\n");
+    const long typed = peakKilobytes(dir.path, "close\ntype " + std::string(1 << 20, 'a') + "\n");
+    std::printf("peak: %ld KiB with an empty script, %ld KiB with a 1 Mi-character line\n", empty,
+                typed);
+    ASSERT_GT(empty, 0);
+    EXPECT_LT(typed - empty, 16 * 1024);
 }
