@@ -5,7 +5,10 @@
 //
 // Nothing here waits longer than the time-out: a command or device that
 // takes no more output, a FIFO without a reader, a command that does not
-// finish once its input has ended, all count as failures after it.
+// finish once its input has ended, all count as failures after it. A
+// command is stopped with all it started, and it never outlives the
+// program: the host kills it when the program dies (on POSIX its own
+// process group and a parent-death signal, on Windows a job object).
 #pragma once
 
 #ifndef PC_PLATFORM_INSIDE

@@ -1,6 +1,6 @@
 // The printer port on POSIX: a file or device opened without blocking, a
-// command started with posix_spawnp reading a pipe, waited for through its
-// pidfd.
+// command started with fork and exec reading a pipe, in a process group of
+// its own that ends with the program, waited for through its pidfd.
 #include "pc/src/printer.h"
 
 #include "pc/src/files.h"
@@ -13,14 +13,14 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <sys/syscall.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace pc {
 namespace {
@@ -63,17 +63,23 @@ bool waitForChild(pid_t pid, std::uint64_t deadlineMs, int& status) {
     return false;
 }
 
-// Ends a child that is left running: asked first, then killed.
+// Ends a child that is left running, with what it started (its process
+// group): asked first, then killed.
 void stopChild(pid_t pid) {
-    kill(pid, SIGTERM);
+    kill(-pid, SIGTERM);
     int status = 0;
-    if (waitForChild(pid, monotonicMs() + 500, status)) return;
-    kill(pid, SIGKILL);
+    if (waitForChild(pid, monotonicMs() + 500, status)) {
+        kill(-pid, SIGKILL); // what it left behind
+        return;
+    }
+    kill(-pid, SIGKILL);
     waitpid(pid, &status, 0);
 }
 
 // Starts argv[0] (found on PATH) with its standard input from the file
-// descriptor input; 0, or the error that kept it from starting.
+// descriptor input, in a process group of its own that ends with the
+// program, however the program ends; 0, or the error that kept it from
+// starting.
 int spawnReading(char* const argv[], int input, pid_t& pid) {
 #ifdef PC_PRINTER_STARTS_NO_COMMANDS
     // This build's C library cannot start programs; no printer asks it to.
@@ -82,21 +88,50 @@ int spawnReading(char* const argv[], int input, pid_t& pid) {
     (void)pid;
     return ENOSYS;
 #else
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input, 0);
-    // The command gets the usual SIGPIPE, not the one ignored here.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    const int rc = posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc;
+    // The child says on this pipe why the command did not start; an exec
+    // closes it unsaid.
+    int said[2];
+    if (pipe2(said, O_CLOEXEC) != 0) return errno;
+    const pid_t parent = getpid();
+    pid = fork();
+    if (pid < 0) {
+        const int err = errno;
+        close(said[0]);
+        close(said[1]);
+        return err;
+    }
+    if (pid == 0) {
+        // Between fork and exec: only calls that are safe in a copy of a
+        // process with threads.
+        setpgid(0, 0);
+#ifdef __linux__
+        // A program killed outright takes its command with it; one that was
+        // gone before this was set is seen as the parent's change.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+#endif
+        // The command gets the usual SIGPIPE, not the one ignored here.
+        struct sigaction usual = {};
+        usual.sa_handler = SIG_DFL;
+        sigaction(SIGPIPE, &usual, nullptr);
+        int err = 0;
+        if (dup2(input, 0) < 0) {
+            err = errno;
+        } else {
+            execvp(argv[0], argv);
+            err = errno;
+        }
+        while (write(said[1], &err, sizeof err) < 0 && errno == EINTR) {}
+        _exit(127);
+    }
+    close(said[1]);
+    int err = 0;
+    ssize_t n;
+    while ((n = read(said[0], &err, sizeof err)) < 0 && errno == EINTR) {}
+    close(said[0]);
+    if (n != static_cast<ssize_t>(sizeof err)) return 0; // the command runs
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return err ? err : ENOEXEC;
 #endif
 }
 

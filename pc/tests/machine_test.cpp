@@ -788,3 +788,73 @@ TEST(Printer, RetryRunsTheCommandAgainWithTheWholeJob) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(slurp(out), "the whole report\f");
 }
+
+namespace {
+
+// Whether a process is gone (or only waits to be reaped), looked at until
+// the deadline.
+bool endsBy(pid_t pid, std::uint64_t deadlineMs) {
+    for (;;) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return true;
+        // "pid (name) S ...": the state follows the name's closing bracket.
+        const std::size_t close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z')
+            return true;
+        if (steadyMs() >= deadlineMs) return false;
+        ::usleep(20000);
+    }
+}
+
+} // namespace
+
+// A print command ends with the program, with what it started, however the
+// program ends.
+TEST(Printer, APrintCommandEndsWithTheProgram) {
+    struct Case {
+        const char* what;
+        // The command's script; it writes the pid of the process to watch to
+        // the file $1.
+        std::string script;
+        bool killed; // the program is killed outright, else it ends the job
+    };
+    const Case cases[] = {
+        {"a command that takes its time, the program killed with SIGKILL",
+         "echo $$ > \"$1.part\" && mv \"$1.part\" \"$1\"\nexec sleep 31\n", true},
+        {"a command that started one of its own, stopped at the time-out",
+         "sleep 31 &\necho $! > \"$1.part\" && mv \"$1.part\" \"$1\"\nwait\n", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path script = scratch("slow-printer-" + std::to_string(++n) + ".sh");
+        const fs::path pidFile = scratch("slow-printer-" + std::to_string(n) + ".pid");
+        std::ofstream(script) << "#!/bin/sh\n" + c.script;
+        fs::permissions(script, fs::perms::owner_all);
+        const pid_t program = ::fork();
+        ASSERT_GE(program, 0);
+        if (program == 0) {
+            auto s = pc::testing::headlessSettings();
+            s.printer = "|" + script.string() + " " + pidFile.string();
+            HeadlessMachine m(s);
+            pc::printerPut('x');
+            if (!c.killed) pc::printerEndJob();
+            while (c.killed)
+                ::pause();
+            ::_exit(0);
+        }
+        pid_t watched = 0;
+        for (const std::uint64_t deadline = steadyMs() + 5000; !watched && steadyMs() < deadline;) {
+            std::ifstream(pidFile) >> watched;
+            if (!watched) ::usleep(20000);
+        }
+        if (c.killed) ::kill(program, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(program, &status, 0), program);
+        ASSERT_GT(watched, 0) << "the command did not start";
+        const bool ended = endsBy(watched, steadyMs() + 5000);
+        EXPECT_TRUE(ended) << "pid " << watched << " still runs";
+        if (!ended) ::kill(watched, SIGKILL);
+    }
+}
