@@ -51,6 +51,14 @@ changes=$work/quintavera_${version}_${arch}.changes
 contents() { dpkg-deb -c "$1" | awk '$6 != "./" { print $1, $2, $6 }'; }
 diff <(contents "$ours") <(contents "$theirs") ||
   fail "the files differ (< make deb, > dpkg-buildpackage)"
+# Neither package names the tree it was built in: an installed program
+# never looks into a build tree.
+for built in "$ours=$root/build-deb" "$theirs=$copy"; do
+  deb=${built%%=*} tree=${built#*=}
+  rm -rf "$work/unpacked" && dpkg-deb -x "$deb" "$work/unpacked"
+  named=$(grep -rlF "$tree" "$work/unpacked" || true)
+  [[ -z $named ]] || fail "$(basename "$deb") names its build tree $tree in: $named"
+done
 # The same fields with the same values; the installed size differs by the
 # debug links dh_strip adds.
 fields() {

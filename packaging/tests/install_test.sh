@@ -49,6 +49,17 @@ actual=$(cd "$root$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_AL
 # The warranty text names this copy of the licence.
 gzip -dc "$root$prefix/share/doc/quintavera/LICENSE.gz" | cmp -s - "$src/../LICENSE" ||
   fail "LICENSE not installed as it is"
+# Installed, nothing looks into the build tree: no file names it. Debug
+# information is left out, as it records where each file was compiled, and
+# in a build with the sanitizers so are the names of the sources the build
+# generated, which the sanitizer's record of each global variable keeps.
+sanitized=$(sed -n 's/^DISK_SANITIZE:[A-Z]*=//p' "$build/CMakeCache.txt")
+find "$root$prefix" -type f -print0 | while IFS= read -r -d '' f; do
+  objcopy --strip-debug "$f" "$work/stripped" 2>/dev/null || cp "$f" "$work/stripped"
+  named=$(strings -a "$work/stripped" | grep -F "$build/" | LC_ALL=C sort -u)
+  [ "$sanitized" != ON ] || named=$(grep -v '[.]cpp$' <<<"$named")
+  [ -z "$named" ] || fail "${f#"$root"} names the build tree: $named"
+done || exit 1
 writable=$(find "$root$prefix" -type f -perm /022)
 [ -z "$writable" ] || fail "files writable by others: $writable"
 for f in "$root$prefix"/share/icons/hicolor/*/apps/*.png; do

@@ -88,5 +88,9 @@ std::unique_ptr<Backend> makeWindowBackend(const Settings& settings);
 // Whether the window backend could open a display here, for a window of
 // `settings`; why not when it cannot.
 bool windowDisplayAvailable(const Settings& settings, std::string* why);
+// The build tree's window module, for the tests and benchmarks that run from
+// elsewhere in it: only the test hooks name it (before main), so that no
+// installed program looks into a build tree.
+void setBuildTreeWindowModule(const char* path);
 
 } // namespace pc

@@ -20,6 +20,8 @@ struct Module {
     std::string error;
 };
 
+const char* buildTreeModule = nullptr;
+
 std::string executableDirectory() {
     std::vector<char> path(4096);
     const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
@@ -32,10 +34,10 @@ const Module& module() {
     static const Module loaded = [] {
         Module m;
         // Beside the program (the build tree), where the installation puts
-        // it, then where this build puts it (the tests run from elsewhere).
+        // it, then where the build put it for a test.
         const std::string here = executableDirectory();
-        const std::string places[] = {here + "/pc_sdl.so", here + "/" PC_SDL_INSTALLED,
-                                      PC_SDL_MODULE};
+        std::vector<std::string> places{here + "/pc_sdl.so", here + "/" PC_SDL_INSTALLED};
+        if (buildTreeModule) places.emplace_back(buildTreeModule);
         void* handle = nullptr;
         for (const std::string& place : places) {
             // Bound lazily, as a program linked with SDL is: binding all of
@@ -60,6 +62,10 @@ const Module& module() {
 }
 
 } // namespace
+
+void setBuildTreeWindowModule(const char* path) {
+    buildTreeModule = path;
+}
 
 std::unique_ptr<Backend> makeWindowBackend(const Settings& settings) {
     const Module& m = module();

@@ -4,6 +4,14 @@
 
 #include "pc/src/machine_impl.h"
 
+#ifdef PC_BUILD_TREE_WINDOW_MODULE
+namespace {
+// Tests run from a folder of their own, not beside the module.
+[[maybe_unused]] const bool kModuleNamed =
+    (pc::setBuildTreeWindowModule(PC_BUILD_TREE_WINDOW_MODULE), true);
+} // namespace
+#endif
+
 namespace pc::testing {
 
 Settings headlessSettings(const std::string& script) {
