@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [name, value] : taken.settings)
         check(script || (name != "PC_CLOCK" && name != "PC_TIME"));
     for (const std::string& name : taken.ignored)
-        check(std::any_of(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == name; }));
+        check(std::any_of(pairs.begin(), pairs.end(),
+                          [&](const auto& p) { return p.first == name; }));
 
     // Written back byte by byte, the pairs read as they are: every name and
     // value came out as well-formed UTF-8.

@@ -93,7 +93,8 @@ bool isDigit(char c) {
 // A plain name beside the page: word characters and "-", then ".script".
 bool isScriptName(const std::string& v) {
     const std::string_view suffix = ".script";
-    if (v.size() <= suffix.size() || v.compare(v.size() - suffix.size(), suffix.size(), suffix) != 0)
+    if (v.size() <= suffix.size() ||
+        v.compare(v.size() - suffix.size(), suffix.size(), suffix) != 0)
         return false;
     return std::all_of(v.begin(), v.end() - static_cast<std::ptrdiff_t>(suffix.size()),
                        [](char c) { return isWordChar(c) || c == '-'; });

@@ -28,7 +28,9 @@ TEST(Address, AQueryIsReadAsTheBrowserReadsIt) {
         // Malformed UTF-8: each broken sequence one U+FFFD, the byte that
         // broke it read afresh.
         {"?n=%C3", {{"n", "\xEF\xBF\xBD"}}},
-        {"?n=%C3A", {{"n", "\xEF\xBF\xBD" "A"}}},
+        {"?n=%C3A",
+         {{"n", "\xEF\xBF\xBD"
+                "A"}}},
         {"?n=%E2%82", {{"n", "\xEF\xBF\xBD"}}},
         {"?n=%ED%A0%80", {{"n", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}}}, // a surrogate
         {"?n=%F4%90%80%80", {{"n", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}}},
@@ -73,7 +75,9 @@ TEST(Address, OnlyTheSettingsAnAddressMayGiveAreTaken) {
         {"?PC_SCRIPT=a%2Fb.script", {}, {"PC_SCRIPT"}},
         {"?PC_SCRIPT=a.script%0A", {}, {"PC_SCRIPT"}},
         {"?PC_SCRIPT=x.script&PC_CLOCK=fast", {{"PC_SCRIPT", "x.script"}}, {"PC_CLOCK"}},
-        {"?PC_SCRIPT=x.script&PC_TIME=2026-1-02T03:04:05", {{"PC_SCRIPT", "x.script"}}, {"PC_TIME"}},
+        {"?PC_SCRIPT=x.script&PC_TIME=2026-1-02T03:04:05",
+         {{"PC_SCRIPT", "x.script"}},
+         {"PC_TIME"}},
         {"?PC_SCRIPT=x.script&PC_TIME=%EF%BC%92026-01-02T03:04:05",
          {{"PC_SCRIPT", "x.script"}},
          {"PC_TIME"}},
