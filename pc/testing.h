@@ -4,6 +4,7 @@
 
 #include "pc/pc.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,12 +42,24 @@ void advanceMs(unsigned ms);
 // Real clock: how many times the machine has blocked on its backend.
 std::uint64_t hostWaits();
 
+// What the speaker sounded, as the sound log has it, and which of the
+// program's tones it was (counting from 1).
 struct Tone {
     std::uint64_t startMs;
     unsigned hz;
     std::uint64_t durationMs;
+    std::uint64_t switchedOn = 0;
 };
+// From now on while the current machine lives, keeps the last `capacity`
+// tones its speaker sounds for tones(); nothing is kept without it.
+void recordTones(std::size_t capacity = 4096);
 std::vector<Tone> tones();
+struct SpeakerCounts {
+    std::uint64_t switchedOn;    // tones the program switched on
+    std::uint64_t sounded;       // of them, the tones that sounded
+    std::uint64_t longestWaitUs; // the most one waited behind the others
+};
+SpeakerCounts speakerCounts();
 
 // Builds the picture the window would get for the shown page (palette
 // conversion and the pointer overlay), as presenting does; for benchmarks.

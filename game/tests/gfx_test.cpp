@@ -132,6 +132,7 @@ TEST_F(Screen, TheKitSetsAPicturesPaletteAndDrawsItOnAPage) {
 
 TEST(Speaker, TonesAndPausesGoToTheMachine) {
     pc::testing::HeadlessMachine machine;
+    pc::testing::recordTones();
     const std::uint32_t start = tickCount();
     toneOn(440);
     pause(110);

@@ -329,12 +329,16 @@ TEST(PlayLoop, EscEndsTheProgramFromAnywhere) {
     }
 }
 
-TEST(Sound, AThrowsRisingNotesSoundOneAfterAnotherAtTheShortestLength) {
+// A throw's notes rise as a sweep: the first the shortest length of a
+// tone, then every flight step a short step after another, the game never
+// held up.
+TEST(Sound, AThrowsRisingNotesSoundAsASweepEveryStepInOrder) {
     testing::TempDir dir;
     const fs::path log = dir.path / "sound.log";
     pc::Settings settings = testing::sessionSettings("wait 100000\n", "2024-03-05T10:00:00");
     settings.soundLog = log.string();
     pc::testing::HeadlessMachine machine(settings);
+    pc::testing::recordTones();
     Program program(testing::bin(), [&](const char* name) -> const char* {
         static std::string velk;
         velk = dir.path.string();
@@ -349,20 +353,23 @@ TEST(Sound, AThrowsRisingNotesSoundOneAfterAnotherAtTheShortestLength) {
     const std::size_t before = pc::testing::tones().size();
     const std::uint64_t start = pc::elapsedMs();
     g.throwHeld();
-    // The throw takes the game no time; its notes come one after the other.
     EXPECT_EQ(pc::elapsedMs(), start);
+    pc::testing::advanceMs(500); // the sound plays out
     const auto tones = pc::testing::tones();
     ASSERT_GT(tones.size(), before);
     const std::vector<pc::testing::Tone> thrown(tones.begin() + static_cast<long>(before),
                                                 tones.end());
-    // The first drop's flight up the empty column, 13 notes in 260 ms; the
-    // other two drops' notes would lag the game by more and are dropped.
-    ASSERT_EQ(thrown.size(), 13u);
+    // Three drops up the empty column: 13, 12 and 11 flight steps, all of
+    // them heard, rising, back to back.
+    ASSERT_EQ(thrown.size(), 36u);
+    constexpr std::uint64_t kStepMs = 4;
     std::string expected;
     for (std::size_t i = 0; i < thrown.size(); ++i) {
-        EXPECT_EQ(thrown[i].startMs, start + gfx::kShortestToneMs * i) << i;
-        EXPECT_EQ(thrown[i].durationMs, gfx::kShortestToneMs) << i;
-        EXPECT_EQ(thrown[i].hz, 9000u + 10 * i) << i; // rising
+        EXPECT_EQ(thrown[i].hz, 9000u + 10 * i) << i;
+        EXPECT_EQ(thrown[i].durationMs, i == 0 ? gfx::kShortestToneMs : kStepMs) << i;
+        EXPECT_EQ(thrown[i].startMs,
+                  i == 0 ? start : start + gfx::kShortestToneMs + kStepMs * (i - 1))
+            << i;
         expected += std::to_string(thrown[i].startMs) + " " + std::to_string(thrown[i].hz) + " " +
                     std::to_string(thrown[i].durationMs) + "\n";
     }

@@ -31,7 +31,9 @@ struct Session {
         : machine(sessionSettings(script, time)),
           program(bin(), [this](const char* name) -> const char* {
               return std::string(name) == "VELK" ? velkValue.c_str() : nullptr;
-          }) {}
+          }) {
+        pc::testing::recordTones();
+    }
 
     // Runs the program until its script is used up (true) or it ends by
     // itself (false).

@@ -57,11 +57,16 @@ class Backend {
     // the machine's signal handler sets it, so that a signal ends a long
     // wait even when it came just before the wait.
     virtual void wait(int timeoutMs, WakeHandle wake) = 0;
-    // The speaker as a queue of tones: a tone begun sounds once those before
-    // it have ended, until toneEnd gives its whole length (it may have ended
-    // already in the program's time: then it still sounds that long).
-    virtual void toneBegin(unsigned hz) = 0;
+    // The speaker's tones as the machine decided them: each begins at
+    // startUs of the machine's time (never before the one before has ended,
+    // and perhaps later than now), until toneEnd gives its whole length,
+    // at once or later. A backend plays them where they lie, a fixed
+    // latency behind the machine.
+    virtual void toneBegin(unsigned hz, std::uint64_t startUs) = 0;
     virtual void toneEnd(std::uint64_t lengthUs) = 0;
+    // Before the program switches a tone on: a backend opens its sound
+    // device here, so that opening it takes none of the tone's time.
+    virtual void prepareTone() {}
     virtual void warpMouse(int x, int y) = 0;
     virtual bool hasDisplay() const = 0;
     virtual std::string error() const = 0;

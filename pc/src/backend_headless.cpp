@@ -14,7 +14,7 @@ class HeadlessBackend final : public Backend {
     void poll(HostInput&) override {}
     // Only called under the real clock: nothing can arrive, so just sleep.
     void wait(int ms, WakeHandle wake) override { sleepOrWake(ms, wake); }
-    void toneBegin(unsigned) override {}
+    void toneBegin(unsigned, std::uint64_t) override {}
     void toneEnd(std::uint64_t) override {}
     void warpMouse(int, int) override {}
     bool hasDisplay() const override { return true; }
@@ -30,7 +30,7 @@ class NoneBackend final : public Backend {
     void poll(HostInput&) override {}
     // Nothing can arrive here either: a program waiting for a key sleeps.
     void wait(int ms, WakeHandle wake) override { sleepOrWake(ms, wake); }
-    void toneBegin(unsigned) override {}
+    void toneBegin(unsigned, std::uint64_t) override {}
     void toneEnd(std::uint64_t) override {}
     void warpMouse(int, int) override {}
     bool hasDisplay() const override { return false; }

@@ -24,7 +24,7 @@ EM_JS(void, pcWebClose, (), { Module.pc.close(); });
 EM_JS(void, pcWebPresent, (const std::uint32_t* rgba, int firstRow, int rowCount),
       { Module.pc.present(rgba, firstRow, rowCount); });
 EM_JS(int, pcWebNextEvent, (int* record), { return Module.pc.nextEvent(record); });
-EM_JS(void, pcWebToneBegin, (unsigned hz), { Module.pc.toneBegin(hz); });
+EM_JS(void, pcWebToneBegin, (unsigned hz, double startUs), { Module.pc.toneBegin(hz, startUs); });
 EM_JS(void, pcWebToneEnd, (double lengthUs), { Module.pc.toneEnd(lengthUs); });
 // Sleeps in the browser's event loop until an event or the time-out.
 EM_ASYNC_JS(void, pcWebWait, (int timeoutMs), { await Module.pc.wait(timeoutMs); });
@@ -73,7 +73,9 @@ class WebBackend final : public Backend {
         if (timeoutMs > 0) pcWebWait(timeoutMs);
     }
 
-    void toneBegin(unsigned hz) override { pcWebToneBegin(hz); }
+    void toneBegin(unsigned hz, std::uint64_t startUs) override {
+        pcWebToneBegin(hz, static_cast<double>(startUs));
+    }
     void toneEnd(std::uint64_t lengthUs) override { pcWebToneEnd(static_cast<double>(lengthUs)); }
 
     // A page cannot move the pointer; the driver's position is its own.

@@ -159,6 +159,8 @@ DateTime Clock::dateTime() const {
 
 void Machine::Impl::sleepUntil(std::uint64_t us) {
     const std::uint64_t now = clock.nowUs();
+    // The speaker hands its waiting tones over a little at a time.
+    us = std::min(us, std::max(speaker.dueUs(), now + 1000));
     if (us <= now) return;
     // Even a wait for input alone ends within the hour.
     constexpr std::uint64_t kLongestMs = 3600000;

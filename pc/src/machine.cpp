@@ -121,7 +121,7 @@ Machine::Impl::~Impl() {
 void Machine::Impl::shutDown() {
     if (shutDownDone) return;
     shutDownDone = true;
-    speaker.off();
+    speaker.finish();
     if (printer.endJob().code != 0)
         std::fprintf(stderr, "%s: the last print job failed\n", settings.title.c_str());
     video.closePicture();
@@ -165,6 +165,7 @@ void Machine::Impl::pump() {
         backend->poll(*this);
     }
     clock.runTicks();
+    speaker.advance();
     video.presentIfDue();
     printer.idle(clock.nowUs());
     inPump = false;
@@ -249,8 +250,7 @@ void Machine::Impl::deliver(const script::Step& step, unsigned repeat) {
 
 void Machine::Impl::scriptEnded() {
     if (scriptEndThrows) throw ScriptEnded{};
-    speaker.off();
-    speaker.flushLog();
+    speaker.finish();
     std::fflush(stdout);
     std::exit(124);
 }

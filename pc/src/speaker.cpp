@@ -3,7 +3,6 @@
 
 #include "pc/src/machine_impl.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -24,43 +23,58 @@ Speaker::~Speaker() {
     closeLog();
 }
 
+void Speaker::on(unsigned hz) {
+    if (hz != 0) backend_.prepareTone();
+    scheduler_.on(hz, clock_.nowUs());
+}
+
 void Speaker::off() {
-    if (hz_ == 0) return;
-    const unsigned hz = hz_;
-    hz_ = 0;
-    if (!audible_) return;
-    // Off when the program says so, but never before the minimum.
-    const std::uint64_t endUs = std::max(clock_.nowUs(), startUs_ + minimumUs_);
-    const std::uint64_t lengthUs = endUs - startUs_;
-    soundEndUs_ = endUs;
+    scheduler_.off(clock_.nowUs());
+}
+
+void Speaker::setMinimum(unsigned minimumMs, unsigned maxDelayMs) {
+    scheduler_.setMinimum(static_cast<std::uint64_t>(minimumMs) * 1000,
+                          static_cast<std::uint64_t>(maxDelayMs) * 1000);
+}
+
+void Speaker::finish() {
+    scheduler_.finish(clock_.nowUs());
+    flushLog();
+}
+
+void Speaker::toneBegin(unsigned hz, std::uint64_t startUs) {
+    backend_.toneBegin(hz, startUs);
+}
+
+void Speaker::toneEnd(std::uint64_t lengthUs) {
     backend_.toneEnd(lengthUs);
-    testing::Tone t{startUs_ / 1000, hz, lengthUs / 1000};
-    tones_.push_back(t);
+}
+
+void Speaker::toneSounded(const ScheduledTone& tone) {
+    const testing::Tone t{tone.startUs / 1000, tone.hz, tone.lengthUs / 1000, tone.switchedOn};
     if (log_) {
         std::fprintf(log_, "%llu %u %llu\n", static_cast<unsigned long long>(t.startMs), t.hz,
                      static_cast<unsigned long long>(t.durationMs));
         std::fflush(log_);
     }
-}
-
-void Speaker::on(unsigned hz) {
-    if (hz == 0) {
-        off();
-        return;
+    if (recording_) {
+        if (recording_->tones.size() == recording_->capacity) recording_->tones.pop_front();
+        if (recording_->capacity > 0) recording_->tones.push_back(t);
     }
-    if (hz_ == hz) return;
-    off();
-    const std::uint64_t now = clock_.nowUs();
-    hz_ = hz;
-    // Behind the tones still to sound, unless that is too far behind.
-    startUs_ = std::max(now, soundEndUs_);
-    audible_ = startUs_ - now <= maxDelayUs_;
-    if (audible_) backend_.toneBegin(hz);
 }
 
-void Speaker::setMinimum(unsigned minimumMs, unsigned maxDelayMs) {
-    minimumUs_ = static_cast<std::uint64_t>(minimumMs) * 1000;
-    maxDelayUs_ = static_cast<std::uint64_t>(maxDelayMs) * 1000;
+void Speaker::record(std::size_t capacity) {
+    recording_ = std::make_unique<Recording>(Recording{capacity, {}});
+}
+
+std::vector<testing::Tone> Speaker::recorded() const {
+    if (!recording_) return {};
+    return {recording_->tones.begin(), recording_->tones.end()};
+}
+
+testing::SpeakerCounts Speaker::counts() const {
+    const ToneScheduler::Counts& c = scheduler_.counts();
+    return {c.switchedOn, c.sounded, c.longestWaitUs};
 }
 
 void Speaker::flushLog() {

@@ -1,5 +1,6 @@
-// The PC speaker: the tone the program has on, handed to the backend as a
-// queue of tones, with the minimum a short tone sounds and the sound log.
+// The PC speaker: the program's tones through the tone scheduler to the
+// backend, the sound log of what the scheduler decided, and the recorder a
+// test may install.
 #pragma once
 
 #ifndef PC_PLATFORM_INSIDE
@@ -9,15 +10,17 @@
 #include "pc/pc.h"
 #include "pc/src/backend.h"
 #include "pc/src/clock.h"
+#include "pc/src/tone_scheduler.h"
 #include "pc/testing.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <deque>
+#include <memory>
 
 namespace pc {
 
-class Speaker {
+class Speaker final : ToneScheduler::Output {
   public:
     // Opens the sound log settings.soundLog names, if any.
     Speaker(const Settings& settings, Backend& backend, const Clock& clock);
@@ -28,22 +31,36 @@ class Speaker {
     void on(unsigned hz); // 0: off
     void off();
     void setMinimum(unsigned minimumMs, unsigned maxDelayMs); // see setSpeakerMinimum
+    // From the event pump: hands over the tones due.
+    void advance() { scheduler_.advance(clock_.nowUs()); }
+    // When the machine must wake for advance; ToneScheduler::kNever if not.
+    std::uint64_t dueUs() const { return scheduler_.dueUs(); }
+    // The end of the program: the tone on stops, and what was decided is
+    // logged.
+    void finish();
     void flushLog();
     void closeLog();
-    // What sounded, for in-process tests.
-    const std::vector<testing::Tone>& tones() const { return tones_; }
+
+    // For in-process tests: the last `capacity` tones that sounded, from now
+    // on.
+    void record(std::size_t capacity);
+    std::vector<testing::Tone> recorded() const;
+    testing::SpeakerCounts counts() const;
 
   private:
+    void toneBegin(unsigned hz, std::uint64_t startUs) override;
+    void toneEnd(std::uint64_t lengthUs) override;
+    void toneSounded(const ScheduledTone& tone) override;
+
     Backend& backend_;
     const Clock& clock_;
-    unsigned hz_ = 0;              // the tone the program has on, 0 none
-    std::uint64_t startUs_ = 0;    // when it sounds (later than switched on when queued)
-    bool audible_ = false;         // false when it came too late for the queue
-    std::uint64_t soundEndUs_ = 0; // when the tones that sounded or wait to sound end
-    std::uint64_t minimumUs_ = 0;
-    std::uint64_t maxDelayUs_ = 0;
+    ToneScheduler scheduler_{*this};
     std::FILE* log_ = nullptr;
-    std::vector<testing::Tone> tones_;
+    struct Recording {
+        std::size_t capacity;
+        std::deque<testing::Tone> tones;
+    };
+    std::unique_ptr<Recording> recording_;
 };
 
 } // namespace pc

@@ -66,8 +66,18 @@ std::uint64_t hostWaits() {
     return current().hostWaits;
 }
 
+void recordTones(std::size_t capacity) {
+    current().speaker.record(capacity);
+}
+
 std::vector<Tone> tones() {
-    return current().speaker.tones();
+    Machine::Impl& m = current();
+    m.speaker.advance(); // what is due by now has sounded
+    return m.speaker.recorded();
+}
+
+SpeakerCounts speakerCounts() {
+    return current().speaker.counts();
 }
 
 } // namespace pc::testing

@@ -436,84 +436,44 @@ TEST(Video, NoAdapterUnderTheNoneBackend) {
 
 // ------------------------------------------------------------------ speaker
 
-TEST(Speaker, WithAMinimumShortTonesSoundThatLongOneAfterAnother) {
+// The speaker plays the tone scheduler's decisions on the machine's clock
+// (the policy itself is tested alone): the program is never held up, tones
+// that wait sound as time passes, the sound log says what the recorder
+// does, and what still waits when the machine ends is logged too.
+TEST(Speaker, TonesWaitTheirTurnWithoutHoldingTheProgramUp) {
     auto s = pc::testing::headlessSettings();
     const fs::path log = scratch("minimum.log");
     s.soundLog = log.string();
-    struct Step {
-        unsigned at; // ms of virtual time when the step happens
-        unsigned hz; // 0: off
+    const auto shortTones = [](std::initializer_list<unsigned> hzs) {
+        for (unsigned hz : hzs) {
+            pc::speakerOn(hz);
+            pc::speakerOff();
+        }
     };
-    // Times are ms; the minimum is 20, the longest wait 250.
-    const Step steps[] = {
-        // Three switched on and off at once: one after the other.
-        {0, 1000},
-        {0, 0},
-        {0, 2000},
-        {0, 0},
-        {0, 3000},
-        {0, 0},
-        // Kept on longer than the minimum: as long as it is on.
-        {100, 500},
-        {170, 0},
-        // Switched to another pitch at once: the first still sounds 20.
-        {200, 700},
-        {200, 800},
-        {260, 0},
-        // Queued behind one and kept on: it ends when switched off.
-        {300, 900},
-        {300, 0},
-        {300, 901},
-        {350, 0},
-        // Fourteen at once: a tone that would wait over 250 is dropped.
-        {400, 1},
-        {400, 0},
-        {400, 2},
-        {400, 0},
-        {400, 3},
-        {400, 0},
-        {400, 4},
-        {400, 0},
-        {400, 5},
-        {400, 0},
-        {400, 6},
-        {400, 0},
-        {400, 7},
-        {400, 0},
-        {400, 8},
-        {400, 0},
-        {400, 9},
-        {400, 0},
-        {400, 10},
-        {400, 0},
-        {400, 11},
-        {400, 0},
-        {400, 12},
-        {400, 0},
-        {400, 13},
-        {400, 0},
-        {400, 14},
-        {400, 0},
-    };
-    std::string expected = "0 1000 20\n20 2000 20\n40 3000 20\n100 500 70\n"
-                           "200 700 20\n220 800 40\n300 900 20\n320 901 30\n";
-    for (unsigned k = 0; k < 13; ++k)
-        expected += std::to_string(400 + 20 * k) + " " + std::to_string(k + 1) + " 20\n";
     {
         HeadlessMachine m(s);
-        pc::setSpeakerMinimum(20, 250);
-        for (const Step& step : steps) {
-            if (step.at > pc::elapsedMs())
-                pc::delayMs(step.at - static_cast<unsigned>(pc::elapsedMs()));
-            if (step.hz)
-                pc::speakerOn(step.hz);
-            else
-                pc::speakerOff();
-        }
-        EXPECT_EQ(pc::elapsedMs(), 400u); // nothing waited for the queue
-        EXPECT_EQ(pc::testing::tones().size(), 21u);
+        pc::testing::recordTones();
+        pc::setSpeakerMinimum(20, 280);
+        shortTones({1000, 2000, 3000, 4000, 5000});
+        EXPECT_EQ(pc::elapsedMs(), 0u);
+        // The first four start within the next 60 ms; the fifth waits.
+        EXPECT_EQ(pc::testing::tones().size(), 4u);
+        pc::delayMs(100);
+        EXPECT_EQ(pc::testing::tones().size(), 5u);
+        pc::speakerOn(700); // held: as long as it is on
+        pc::delayMs(50);
+        shortTones({9000, 9010, 9020});
+        EXPECT_EQ(pc::elapsedMs(), 150u);
+        const auto t = pc::testing::tones();
+        ASSERT_EQ(t.size(), 9u);
+        EXPECT_EQ(t[5].hz, 700u);
+        EXPECT_EQ(t[5].durationMs, 50u);
+        EXPECT_EQ(t[8].switchedOn, 9u);
+        shortTones({100, 200, 300, 400}); // the last two still wait as the machine ends
     }
-    EXPECT_EQ(slurp(log), expected);
+    EXPECT_EQ(slurp(log), "0 1000 20\n20 2000 20\n40 3000 20\n60 4000 20\n80 5000 20\n"
+                          "100 700 50\n150 9000 20\n170 9010 4\n174 9020 4\n"
+                          "178 100 20\n198 200 20\n218 300 20\n238 400 20\n");
 }
 
 // The sound as the audio device gets it: SDL's disk driver writes the
@@ -567,6 +527,7 @@ TEST(Speaker, TonesAreLoggedWithTheirTimes) {
     s.soundLog = log.string();
     {
         HeadlessMachine m(s);
+        pc::testing::recordTones();
         pc::delayMs(100);
         pc::speakerOn(60);
         pc::delayMs(60);

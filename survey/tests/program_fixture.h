@@ -217,6 +217,7 @@ inline void runProgram(const std::string& script, const RunOptions& options,
         pc::testing::headlessSettings(options.passAboutBox ? kContinue + script : script);
     if (!options.printer.empty()) settings.printer = options.printer;
     kvl::testkit::ToolkitMachine machine(settings);
+    pc::testing::recordTones();
     ProgramState own;
     ProgramState& state = options.state ? *options.state : own;
     state = ProgramState{};

@@ -47,11 +47,15 @@ bool audioDriverBuiltIn(const char* name) {
 
 } // namespace
 
-void SdlAudio::toneBegin(unsigned hz) {
+void SdlAudio::prepare() {
     if (!tried_) open();
+}
+
+void SdlAudio::toneBegin(unsigned hz, std::uint64_t startUs) {
+    prepare();
     if (!device_) return;
     SDL_LockAudioDevice(device_);
-    queue_.begin(hz);
+    queue_.begin(hz, startUs);
     SDL_UnlockAudioDevice(device_);
     if (paused_) {
         SDL_PauseAudioDevice(device_, 0);
@@ -132,6 +136,9 @@ bool SdlAudio::tryDriver(const char* driver) {
         return false;
     }
     queue_.setSampleRate(have.freq > 0 ? have.freq : 44100);
+    // The device's thread fills a buffer ahead of playing it, and a sound
+    // server may take two at once.
+    queue_.setLatency(2 * (have.samples > 0 ? have.samples : want.samples));
     return true;
 }
 

@@ -21,8 +21,9 @@ class SdlAudio {
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // See Backend::toneBegin and toneEnd.
-    void toneBegin(unsigned hz);
+    // See Backend::prepareTone, toneBegin and toneEnd.
+    void prepare();
+    void toneBegin(unsigned hz, std::uint64_t startUs);
     void toneEnd(std::uint64_t lengthUs);
     // From each poll: the device rests while nothing is queued, and is closed
     // after two seconds of rest.

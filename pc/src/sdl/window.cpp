@@ -319,7 +319,8 @@ class SdlBackend final : public Backend {
         x_.wait(timeoutMs, wake);
     }
 
-    void toneBegin(unsigned hz) override { audio_.toneBegin(hz); }
+    void toneBegin(unsigned hz, std::uint64_t startUs) override { audio_.toneBegin(hz, startUs); }
+    void prepareTone() override { audio_.prepare(); }
     void toneEnd(std::uint64_t lengthUs) override { audio_.toneEnd(lengthUs); }
 
     void warpMouse(int x, int y) override {

@@ -186,6 +186,7 @@ TEST(GfxNoDisplay, NoModeIsAvailable) {
 }
 
 TEST_F(GfxTest, SoundAndWaitsTakeTheirTicks) {
+    pc::testing::recordTones();
     const auto t0 = pc::ticks();
     gfxWaitTicks(5);
     EXPECT_EQ(pc::ticks() - t0, 5u);
