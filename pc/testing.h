@@ -42,13 +42,14 @@ void advanceMs(unsigned ms);
 // Real clock: how many times the machine has blocked on its backend.
 std::uint64_t hostWaits();
 
-// What the speaker sounded, as the sound log has it, and which of the
-// program's tones it was (counting from 1).
+// What the speaker sounded, as the sound log has it, which of the
+// program's tones it was (counting from 1), and to the microsecond.
 struct Tone {
     std::uint64_t startMs;
     unsigned hz;
     std::uint64_t durationMs;
     std::uint64_t switchedOn = 0;
+    std::uint64_t startUs = 0, lengthUs = 0;
 };
 // From now on while the current machine lives, keeps the last `capacity`
 // tones its speaker sounds for tones(); nothing is kept without it.

@@ -51,7 +51,8 @@ void Speaker::toneEnd(std::uint64_t lengthUs) {
 }
 
 void Speaker::toneSounded(const ScheduledTone& tone) {
-    const testing::Tone t{tone.startUs / 1000, tone.hz, tone.lengthUs / 1000, tone.switchedOn};
+    const testing::Tone t{tone.startUs / 1000, tone.hz,      tone.lengthUs / 1000,
+                          tone.switchedOn,     tone.startUs, tone.lengthUs};
     if (log_) {
         std::fprintf(log_, "%llu %u %llu\n", static_cast<unsigned long long>(t.startMs), t.hz,
                      static_cast<unsigned long long>(t.durationMs));

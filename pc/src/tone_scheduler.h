@@ -70,8 +70,8 @@ class ToneScheduler {
     static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 
     struct Counts {
-        std::uint64_t switchedOn = 0; // tones the program switched on
-        std::uint64_t sounded = 0;    // of them, those handed over
+        std::uint64_t switchedOn = 0;    // tones the program switched on
+        std::uint64_t sounded = 0;       // of them, those handed over
         std::uint64_t longestWaitUs = 0; // from switched on to sounding, the most
     };
 
@@ -119,9 +119,9 @@ class ToneScheduler {
     std::uint64_t minimumUs_ = 0;
     std::uint64_t longestLagUs_ = 0;
     std::deque<Waiting> waiting_;
-    std::uint64_t stepUs_ = kStepUs;  // of the steps waiting
-    std::uint64_t handedEndUs_ = 0;   // where the tones handed over end
-    std::uint64_t openStartUs_ = 0;   // the tone on, handed over: its start
+    std::uint64_t stepUs_ = kStepUs; // of the steps waiting
+    std::uint64_t handedEndUs_ = 0;  // where the tones handed over end
+    std::uint64_t openStartUs_ = 0;  // the tone on, handed over: its start
     // The tone on.
     unsigned hz_ = 0;
     std::uint64_t onUs_ = 0;

@@ -2,6 +2,7 @@
 #include "pc/src/printer.h"
 #include "pc/testing.h"
 #include "pc/testkit/files.h"
+#include "pc/testkit/sound.h"
 #include "pc/testkit/testkit.h"
 
 #include <algorithm>
@@ -476,49 +477,40 @@ TEST(Speaker, TonesWaitTheirTurnWithoutHoldingTheProgramUp) {
                           "178 100 20\n198 200 20\n218 300 20\n238 400 20\n");
 }
 
-// The sound as the audio device gets it: SDL's disk driver writes the
-// samples to a file, in real time.
-TEST(Speaker, TheAudioStreamHoldsEachShortToneForTheMinimum) {
-    const fs::path audio = scratch("speaker.raw");
-    fs::remove(audio);
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
+// The sound as the device plays it, through SDL's disk driver: tones held
+// right after the device opens last as long as they were held, to the
+// sample, however the device fills its buffers; short tones the minimum.
+TEST(Speaker, TheDeviceSoundsEachToneForItsLengthFromTheFirstBuffer) {
+    pc::testkit::DiskAudio disk(scratch("speaker.raw").string());
     bool sdl = false;
+    std::vector<pc::testing::Tone> tones;
     {
-        pc::Settings s;
-        s.video = pc::VideoBackend::Sdl;
-        s.clock = pc::ClockKind::Real;
-        pc::Machine m(s);
+        pc::Machine m(pc::testkit::DiskAudio::machineSettings());
         sdl = pc::videoModeAvailable(pc::kEgaMode, 2);
-        pc::setSpeakerMinimum(20, 250);
+        pc::testing::recordTones();
+        pc::setSpeakerMinimum(20, 280);
+        pc::speakerOn(2000); // opens the device
+        pc::delayMs(25);
+        pc::speakerOn(1000);
+        pc::delayMs(25);
+        pc::speakerOff();
+        pc::delayMs(200);
         for (unsigned hz : {1000u, 2000u, 3000u}) {
             pc::speakerOn(hz);
             pc::speakerOff();
         }
         pc::delayMs(300); // 60 ms of sound and the device's latency
+        tones = pc::testing::tones();
     }
-    ::unsetenv("SDL_VIDEODRIVER");
-    ::unsetenv("SDL_AUDIODRIVER");
-    ::unsetenv("SDL_DISKAUDIOFILE");
     if (!sdl) GTEST_SKIP() << "no SDL in this build";
-    const std::string bytes = slurp(audio);
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    const auto first = std::find_if(samples.begin(), samples.end(), [](auto v) { return v != 0; });
-    ASSERT_NE(first, samples.end()) << "no sound in " << audio;
-    const auto last = std::find(first, samples.end(), 0);
-    // 44100 samples a second: 882 for each tone, one after the other.
-    constexpr long kTone = 882;
-    ASSERT_EQ(last - first, 3 * kTone);
-    EXPECT_TRUE(std::all_of(last, samples.end(), [](auto v) { return v == 0; }));
-    // Each tone at its own pitch: 40, 80 and 120 half waves in 20 ms.
-    for (int k = 0; k < 3; ++k) {
-        int changes = 0;
-        for (auto p = first + k * kTone + 1; p < first + (k + 1) * kTone; ++p)
-            changes += (*p > 0) != (*(p - 1) > 0);
-        EXPECT_NEAR(changes, 40 * (k + 1), 1) << "tone " << k;
+    ASSERT_EQ(tones.size(), 5u);
+    for (int i = 0; i < 2; ++i) { // as long as delayMs held them
+        EXPECT_GE(tones[i].lengthUs, 25000u) << i;
+        EXPECT_LT(tones[i].lengthUs, 28000u) << i;
     }
+    for (int i = 2; i < 5; ++i)
+        EXPECT_EQ(tones[i].lengthUs, 20000u) << i;
+    EXPECT_EQ(pc::testkit::differences(disk.samples(), tones), "");
 }
 
 TEST(Speaker, TonesAreLoggedWithTheirTimes) {

@@ -136,28 +136,21 @@ TEST(ToneScheduler, TonesSoundAsThePolicySays) {
          0,
          {{0, 440}, {30 * kMs, 0}, {30 * kMs, 880}, {30 * kMs, 0}, {50 * kMs, 660}, {55 * kMs, 0}},
          {{0, 440, 30 * kMs}, {30 * kMs, 880, 0}, {50 * kMs, 660, 5 * kMs}}},
-        {"short tones on their own: the minimum each, one after another",
-         20,
-         280,
-         atOnce(0, {1000, 2000, 3000}),
-         backToBack(0, {1000, 2000, 3000}, 20 * kMs, 20 * kMs)},
+        {"short tones on their own: the minimum each, one after another", 20, 280,
+         atOnce(0, {1000, 2000, 3000}), backToBack(0, {1000, 2000, 3000}, 20 * kMs, 20 * kMs)},
         {"held tones: as long as they are held, also behind others",
          20,
          280,
-         atOnce(0, {1000}) + std::vector<Switch>{{0, 500}, {70 * kMs, 0}, {100 * kMs, 2000},
-                                                 {100 * kMs, 700}, {160 * kMs, 0}},
+         atOnce(0, {1000}) +
+             std::vector<Switch>{
+                 {0, 500}, {70 * kMs, 0}, {100 * kMs, 2000}, {100 * kMs, 700}, {160 * kMs, 0}},
          {{0, 1000, 20 * kMs},
           {20 * kMs, 500, 70 * kMs},
           {100 * kMs, 2000, 20 * kMs},
           {120 * kMs, 700, 60 * kMs}}},
-        {"a sweep: its first tone the minimum, then every step",
-         20,
-         280,
-         atOnce(0, flight),
+        {"a sweep: its first tone the minimum, then every step", 20, 280, atOnce(0, flight),
          backToBack(0, flight, 20 * kMs, kStep)},
-        {"a click before the sweep and a note after it stay tones of their own",
-         20,
-         280,
+        {"a click before the sweep and a note after it stay tones of their own", 20, 280,
          atOnce(0, {50}) + atOnce(0, flight) + atOnce(0, {20}),
          backToBack(0, {50}, 20 * kMs, 0) + backToBack(20 * kMs, flight, 20 * kMs, kStep) +
              backToBack(40 * kMs + 12 * kStep, {20}, 20 * kMs, 0)},
@@ -170,9 +163,7 @@ TEST(ToneScheduler, TonesSoundAsThePolicySays) {
           {20 * kMs + kStep, 5000, 20 * kMs},
           {40 * kMs + kStep, 9020, kStep},
           {40 * kMs + 2 * kStep, 9030, kStep}}},
-        {"the same pitch again, a leap or a pause: no sweep",
-         20,
-         280,
+        {"the same pitch again, a leap or a pause: no sweep", 20, 280,
          atOnce(0, {20, 20, 1046, 1175}) + atOnce(100 * kMs, {3000}) + atOnce(120 * kMs, {3010}),
          backToBack(0, {20, 20, 1046, 1175}, 20 * kMs, 20 * kMs) +
              std::vector<Heard>{{100 * kMs, 3000, 20 * kMs}, {120 * kMs, 3010, 20 * kMs}}},
@@ -194,9 +185,9 @@ TEST(ToneScheduler, WhenTheQueueIsLongTheSweepGivesWay) {
     struct Case {
         const char* what;
         int steps;
-        int notesAfter;                // tones of their own at once after the sweep
-        std::uint64_t shortestStepUs;  // the steps are at least this long
-        std::uint64_t longestStepUs;   // and at most this
+        int notesAfter;               // tones of their own at once after the sweep
+        std::uint64_t shortestStepUs; // the steps are at least this long
+        std::uint64_t longestStepUs;  // and at most this
         std::size_t stepsHeard;
     } cases[] = {
         {"sixty steps fit whole", 60, 0, kStep, kStep, 59},
