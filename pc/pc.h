@@ -225,13 +225,18 @@ void mouseSetHandler(std::uint16_t mask, MouseHandler handler);
 void speakerOn(unsigned hz);
 void speakerOff();
 // For programs that switch tones on and off around a moment's drawing, which
-// today takes no audible time: with a minimum set, a tone switched off (or
-// to another pitch) sooner than minimumMs after it was switched on still
-// sounds minimumMs, and the tones after it wait their turn in the audio
-// stream without holding the program up. A tone that would wait more than
-// maxDelayMs is dropped, so the sound never lags the program by more. A tone
-// kept on longer sounds as long as it is on. 0, the default, plays every
-// tone exactly as long as it is on. The sound log records what sounds.
+// today takes no audible time. With a minimum set, the tones wait their turn
+// in the audio stream without holding the program up:
+// - a tone kept on minimumMs or longer sounds as long as it is on;
+// - a tone on its own switched off (or to another pitch) sooner sounds
+//   minimumMs;
+// - a sweep, short tones switched on within minimumMs of each other with
+//   pitches less than a quarter tone apart, sounds every step in order, a
+//   few milliseconds each (its first tone is a tone on its own).
+// No tone waits more than maxDelayMs: the waiting sweep steps shorten, then
+// the oldest go, and only when none are left does a new tone go. 0, the
+// default, plays every tone exactly as long as it is on. The sound log
+// records what sounds.
 void setSpeakerMinimum(unsigned minimumMs, unsigned maxDelayMs);
 
 // ---------------------------------------------------------------- DOS

@@ -91,16 +91,17 @@ class Graphics {
 //
 // The game switches a tone on, draws a cell or two and switches it off: on
 // the PCs it was made for that drawing took long enough to hear, today it
-// takes microseconds. So every tone sounds at least kShortestToneMs, queued
-// behind the one before (the rising sweep of a throw plays note after
-// note). 20 ms: about the least in which a tone is heard as a pitch rather
-// than a click (the arrival notes of 1 to 4 kHz get 20 to 80 waves), and
-// less than the 33 ms between the keys of the fastest auto-repeat, so held
-// keys never pile their clicks up. Sound more than kLongestSoundLagMs behind
-// the game is dropped: one drop's flight up an empty column (13 notes,
-// 260 ms) still plays whole.
+// takes microseconds. So every tone on its own sounds at least
+// kShortestToneMs, queued behind the one before, and the rising sweep of a
+// throw, a tone for each flight step, plays as the speaker's sweep: every
+// step in order, a few milliseconds each. 20 ms: about the least in which a
+// tone is heard as a pitch rather than a click (the arrival notes of 1 to
+// 4 kHz get 20 to 80 waves), and less than the 33 ms between the keys of
+// the fastest auto-repeat, so held keys never pile their clicks up. No tone
+// waits more than kLongestSoundLagMs behind the game, so what sounds ends
+// within 300 ms of it: a long throw's steps shorten to make room.
 constexpr unsigned kShortestToneMs = 20;
-constexpr unsigned kLongestSoundLagMs = 250;
+constexpr unsigned kLongestSoundLagMs = 280;
 void startSpeaker();
 void toneOn(unsigned hz);
 void toneOff();
