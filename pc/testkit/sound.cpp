@@ -1,16 +1,26 @@
 #include "pc/testkit/sound.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <poll.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace pc::testkit {
 
 DiskAudio::DiskAudio(std::string path) : path_(std::move(path)) {
     std::filesystem::remove(path_);
+    // Opened for reading and writing, the pipe never ends while the
+    // driver's opens come and go.
+    if (::mkfifo(path_.c_str(), 0600) != 0 || ::pipe2(wake_, O_CLOEXEC) != 0 ||
+        (pipe_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC)) < 0)
+        throw std::system_error(errno, std::generic_category(), "the disk driver's pipe");
+    reader_ = std::thread([this] { read(); });
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
@@ -20,6 +30,30 @@ DiskAudio::~DiskAudio() {
     ::unsetenv("SDL_VIDEODRIVER");
     ::unsetenv("SDL_AUDIODRIVER");
     ::unsetenv("SDL_DISKAUDIOFILE");
+    stop();
+    for (int fd : {pipe_, wake_[0], wake_[1]})
+        if (fd >= 0) ::close(fd);
+}
+
+void DiskAudio::read() {
+    char buffer[65536];
+    pollfd fds[2] = {{pipe_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    for (;;) {
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR) return;
+        if (fds[0].revents & POLLIN) {
+            const ssize_t n = ::read(pipe_, buffer, sizeof buffer);
+            if (n > 0) bytes_.append(buffer, static_cast<std::size_t>(n));
+            continue; // what is in the pipe comes first
+        }
+        if (fds[1].revents & POLLIN) return;
+    }
+}
+
+void DiskAudio::stop() {
+    if (!reader_.joinable()) return;
+    const char wake = 1;
+    if (::write(wake_[1], &wake, 1) != 1) std::abort();
+    reader_.join();
 }
 
 Settings DiskAudio::machineSettings() {
@@ -29,11 +63,10 @@ Settings DiskAudio::machineSettings() {
     return s;
 }
 
-std::vector<std::int16_t> DiskAudio::samples() const {
-    std::ifstream in(path_, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::int16_t> out(bytes.size() / 2);
-    std::memcpy(out.data(), bytes.data(), out.size() * 2);
+std::vector<std::int16_t> DiskAudio::samples() {
+    stop();
+    std::vector<std::int16_t> out(bytes_.size() / 2);
+    std::memcpy(out.data(), bytes_.data(), out.size() * 2);
     return out;
 }
 

@@ -8,12 +8,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pc::testkit {
 
-// While it lives, a machine with a window plays into `path` through SDL's
-// disk driver, with SDL's dummy video driver for the window.
+// While it lives, a machine with a window plays through SDL's disk driver,
+// with SDL's dummy video driver for the window. The driver writes into a
+// pipe at `path`, read as it comes: a device that closes and opens again
+// (after two seconds of silence) adds to what was played rather than
+// starting the file anew.
 class DiskAudio {
   public:
     static constexpr int kRate = 44100;
@@ -24,10 +28,17 @@ class DiskAudio {
     DiskAudio(const DiskAudio&) = delete;
     DiskAudio& operator=(const DiskAudio&) = delete;
     // What was played, once the machine has ended.
-    std::vector<std::int16_t> samples() const;
+    std::vector<std::int16_t> samples();
 
   private:
+    void read();
+    void stop();
+
     std::string path_;
+    int pipe_ = -1;
+    int wake_[2] = {-1, -1};
+    std::string bytes_;
+    std::thread reader_;
 };
 
 // How what the device played differs from the tones the speaker sounded;
