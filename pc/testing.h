@@ -58,6 +58,8 @@ std::vector<Tone> tones();
 struct SpeakerCounts {
     std::uint64_t switchedOn;    // tones the program switched on
     std::uint64_t sounded;       // of them, the tones that sounded
+    std::uint64_t droppedSteps;  // sweep steps that gave way to others
+    std::uint64_t droppedOwn;    // tones on their own that found no room
     std::uint64_t longestWaitUs; // the most one waited behind the others
 };
 SpeakerCounts speakerCounts();

@@ -75,7 +75,7 @@ std::vector<testing::Tone> Speaker::recorded() const {
 
 testing::SpeakerCounts Speaker::counts() const {
     const ToneScheduler::Counts& c = scheduler_.counts();
-    return {c.switchedOn, c.sounded, c.longestWaitUs};
+    return {c.switchedOn, c.sounded, c.droppedSteps, c.droppedOwn, c.longestWaitUs};
 }
 
 void Speaker::flushLog() {

@@ -68,6 +68,7 @@ bool ToneScheduler::makeRoom(std::uint64_t nowUs) {
         const auto oldest = olderStep();
         if (oldest == waiting_.end() - 1) return false;
         waiting_.erase(oldest);
+        ++counts_.droppedSteps;
     }
     return true;
 }
@@ -112,6 +113,7 @@ void ToneScheduler::on(unsigned hz, std::uint64_t nowUs) {
     waiting_.push_back({hz, nowUs, 0, true, step_, counts_.switchedOn});
     if (!makeRoom(nowUs)) {
         waiting_.pop_back();
+        ++(step_ ? counts_.droppedSteps : counts_.droppedOwn);
         place_ = Place::Dropped;
         return;
     }

@@ -72,6 +72,8 @@ class ToneScheduler {
     struct Counts {
         std::uint64_t switchedOn = 0;    // tones the program switched on
         std::uint64_t sounded = 0;       // of them, those handed over
+        std::uint64_t droppedSteps = 0;  // sweep steps that gave way
+        std::uint64_t droppedOwn = 0;    // tones on their own that found no room
         std::uint64_t longestWaitUs = 0; // from switched on to sounding, the most
     };
 

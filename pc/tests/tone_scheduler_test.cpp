@@ -68,7 +68,8 @@ class Output final : public ToneScheduler::Output {
 };
 
 std::vector<Heard> play(std::uint64_t minimumMs, std::uint64_t lagMs,
-                        const std::vector<Switch>& switches) {
+                        const std::vector<Switch>& switches,
+                        ToneScheduler::Counts* counts = nullptr) {
     Output out;
     ToneScheduler s(out);
     s.setMinimum(minimumMs * kMs, lagMs * kMs);
@@ -79,6 +80,7 @@ std::vector<Heard> play(std::uint64_t minimumMs, std::uint64_t lagMs,
         s.on(sw.hz, now);
     }
     s.finish(now + 1000 * kMs);
+    if (counts) *counts = s.counts();
     return out.heard;
 }
 
@@ -201,7 +203,11 @@ TEST(ToneScheduler, WhenTheQueueIsLongTheSweepGivesWay) {
         for (int i = 0; i < c.notesAfter; ++i)
             notes.push_back(static_cast<unsigned>(100 + 200 * i));
         const std::vector<unsigned> sweep = rising(7000, c.steps);
-        const auto heard = play(20, 280, atOnce(0, {50}) + atOnce(0, sweep) + atOnce(0, notes));
+        ToneScheduler::Counts counts;
+        const auto heard =
+            play(20, 280, atOnce(0, {50}) + atOnce(0, sweep) + atOnce(0, notes), &counts);
+        EXPECT_EQ(counts.droppedOwn, 0u);
+        EXPECT_EQ(counts.sounded + counts.droppedSteps, counts.switchedOn);
         std::vector<Heard> steps, others;
         for (std::size_t i = 0; i < heard.size(); ++i) {
             EXPECT_LE(heard[i].startUs, 280 * kMs) << i;
@@ -242,9 +248,11 @@ TEST(ToneScheduler, TonesOnTheirOwnGoOnlyWhenNothingElseCanGiveWay) {
     std::vector<unsigned> notes;
     for (unsigned i = 0; i < 20; ++i)
         notes.push_back(100 + 100 * i);
-    const auto heard = play(20, 280, atOnce(0, notes));
+    ToneScheduler::Counts counts;
+    const auto heard = play(20, 280, atOnce(0, notes), &counts);
     // Waits of 0, 20 ... 280 ms: fifteen sound, the five newest do not.
     ASSERT_EQ(heard.size(), 15u);
+    EXPECT_EQ(counts.droppedOwn, 5u);
     EXPECT_EQ(heard, backToBack(0, std::vector<unsigned>(notes.begin(), notes.begin() + 15),
                                 20 * kMs, 20 * kMs));
 }
@@ -278,6 +286,7 @@ TEST(ToneScheduler, TonesAreHandedOverShortlyBeforeTheySound) {
     const auto& counts = s.counts();
     EXPECT_EQ(counts.switchedOn, 9u);
     EXPECT_EQ(counts.sounded, 9u);
+    EXPECT_EQ(counts.droppedSteps + counts.droppedOwn, 0u);
     EXPECT_EQ(counts.longestWaitUs, 140 * kMs);
 }
 
