@@ -1,7 +1,7 @@
 # Front door: every target installs what is missing, then drives CMake.
 # `make help` lists the targets.
 .PHONY: all help build run run-game gallery test bench lint format check-layers setup-windows \
-	bootstrap clean disk idle-measure bench-compare fuzz soak deb web serve-web test-web web-figures
+	bootstrap clean disk idle-measure bench-compare sound-soak fuzz soak deb web serve-web test-web web-figures
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # How long `make fuzz` runs each fuzz target, and `make soak` each program.
@@ -18,6 +18,7 @@ help:
 	@echo "make bench          build optimised and run the benchmarks"
 	@echo "make idle-measure   measure the idle CPU of a window"
 	@echo "make bench-compare  the programs against a bare SDL program, side by side"
+	@echo "make sound-soak     globrain's sound over long games: heard, lag, memory"
 	@echo "make lint           check the formatting of every tracked source"
 	@echo "make format         format every tracked source"
 	@echo "make check-layers   check that includes point down the layers"
@@ -81,6 +82,12 @@ bench: bootstrap build-release/build.ninja
 bench-compare: bootstrap build-release/build.ninja
 	cmake --build build-release -j $(JOBS)
 	bench/compare.sh build-release
+
+# HOURS of globrain's demo games (default 10) and MINUTES through the sound
+# device (default 5), as bench/sound-soak.sh says.
+sound-soak: bootstrap build-release/build.ninja
+	cmake --build build-release -j $(JOBS) --target globrain sound_soak
+	bench/sound-soak.sh build-release $(or $(HOURS),10) $(or $(MINUTES),5)
 
 idle-measure: build
 	bench/idle-cpu.sh build/bin/pcdemo
