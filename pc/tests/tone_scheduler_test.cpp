@@ -52,7 +52,7 @@ class Output final : public ToneScheduler::Output {
     }
     void toneSounded(const pc::ScheduledTone& t) override {
         EXPECT_FALSE(open_);
-        EXPECT_EQ(Heard(t.startUs, t.hz, t.lengthUs), Heard(start_, hz_, length_));
+        EXPECT_EQ((Heard{t.startUs, t.hz, t.lengthUs}), (Heard{start_, hz_, length_}));
         EXPECT_GT(t.switchedOn, lastSwitchedOn_) << "out of order";
         lastSwitchedOn_ = t.switchedOn;
         heard.push_back({t.startUs, t.hz, t.lengthUs});
@@ -282,7 +282,7 @@ TEST(ToneScheduler, TonesAreHandedOverShortlyBeforeTheySound) {
     EXPECT_EQ(out.heard.size(), 8u);
     s.off(2100 * kMs);
     ASSERT_EQ(out.heard.size(), 9u);
-    EXPECT_EQ(out.heard.back(), Heard(2000 * kMs, 440, 100 * kMs));
+    EXPECT_EQ(out.heard.back(), (Heard{2000 * kMs, 440, 100 * kMs}));
     const auto& counts = s.counts();
     EXPECT_EQ(counts.switchedOn, 9u);
     EXPECT_EQ(counts.sounded, 9u);
