@@ -58,8 +58,9 @@ class ToneScheduler {
         ~Output() = default;
     };
 
-    // The sweep's step: 60 steps, a long throw's flight, take 240 ms, and
-    // even the lowest step of a sweep a few kHz high holds some ten waves.
+    // The sweep's step, chosen by measuring long games of globrain (see
+    // bench/README.md): 60 steps take 240 ms, and a step of a sweep a few
+    // kHz high still holds ten waves or more. The shortest keeps half.
     static constexpr std::uint64_t kStepUs = 4000;
     static constexpr std::uint64_t kShortestStepUs = 2000;
     // Handed over this far ahead, and refilled when less than kRefillUs of
