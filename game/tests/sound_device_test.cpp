@@ -29,6 +29,7 @@ TEST(SoundDevice, TheStartThrowsAndARemovalAreHeardWhole) {
     bool sdl = false;
     std::vector<pc::testing::Tone> tones;
     pc::testing::SpeakerCounts counts{};
+    std::uint64_t elapsedMs = 0;
     {
         pc::Machine machine(pc::testkit::DiskAudio::machineSettings());
         sdl = pc::videoModeAvailable(pc::kEgaMode, 2);
@@ -57,17 +58,26 @@ TEST(SoundDevice, TheStartThrowsAndARemovalAreHeardWhole) {
         // Three more make a run of five: 12 steps, then at once the first of
         // the removal's clicks, the others 200 ms apart.
         throwInto("BCBCBCAA", 3);
+        // Silence rests the device and closes it; the next start opens it
+        // again with its first tone.
+        pc::delayMs(3500);
+        game.startGame();
+        pc::delayMs(400);
+        elapsedMs = pc::elapsedMs();
         tones = pc::testing::tones();
         counts = pc::testing::speakerCounts();
     }
     if (!sdl) GTEST_SKIP() << "no SDL in this build";
     EXPECT_EQ(counts.sounded, counts.switchedOn);
-    ASSERT_EQ(tones.size(), 2u + 1 + 13 + 36 + 12 + 7);
-    EXPECT_EQ(tones[0].hz, 2000u);
-    EXPECT_EQ(tones[1].hz, 1000u);
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_GE(tones[i].lengthUs, 25000u);
-        EXPECT_LT(tones[i].lengthUs, 28000u);
+    constexpr std::size_t kRestarted = 2 + 1 + 13 + 36 + 12 + 7;
+    ASSERT_EQ(tones.size(), kRestarted + 2 + 1);
+    for (std::size_t start : {std::size_t{0}, kRestarted}) {
+        EXPECT_EQ(tones[start].hz, 2000u);
+        EXPECT_EQ(tones[start + 1].hz, 1000u);
+        for (std::size_t i = start; i < start + 2; ++i) {
+            EXPECT_GE(tones[i].lengthUs, 25000u);
+            EXPECT_LT(tones[i].lengthUs, 28000u);
+        }
     }
     // Every flight step of each throw, rising, then the removal's clicks.
     std::size_t at = 3;
@@ -75,13 +85,17 @@ TEST(SoundDevice, TheStartThrowsAndARemovalAreHeardWhole) {
         for (int i = 0; i < steps; ++i, ++at)
             EXPECT_EQ(tones[at].hz, 9000u + 10 * static_cast<unsigned>(i)) << at;
     }
-    for (; at < tones.size(); ++at)
+    for (; at < kRestarted; ++at)
         EXPECT_EQ(tones[at].hz, 20u) << at;
     EXPECT_EQ(tones[3 + 13 + 36 + 12].startUs,
               tones[3 + 13 + 36 + 11].startUs + tones[3 + 13 + 36 + 11].lengthUs)
         << "the first click right after the throw";
 
-    EXPECT_EQ(pc::testkit::differences(disk.samples(), tones), "");
+    const std::vector<std::int16_t> samples = disk.samples();
+    EXPECT_EQ(pc::testkit::differences(samples, tones), "");
+    // The device played nothing, not even silence, for a while: it was
+    // closed and opened again.
+    EXPECT_LT(samples.size() / (pc::testkit::DiskAudio::kRate / 1000), elapsedMs - 500);
 }
 
 } // namespace
