@@ -34,7 +34,8 @@ Module.pc = (function () {
     height: 0,
     audio: null,
     gain: null,
-    oscillator: null, // the tone begun and not yet given its length
+    oscillator: null, // the last tone's oscillator, which the next may go on with
+    anchor: null,     // the machine's time at a moment of the audio clock
     queueEnd: 0,
     silentTimer: null,
     framesShown: 0,
@@ -256,14 +257,21 @@ Module.pc = (function () {
     });
   };
 
-  // The speaker as a queue of square-wave tones on the audio clock: a tone
-  // begins when those before it have ended and lasts until toneEnd gives its
-  // length. The audio context exists only once there is something to hear:
-  // it is made (or woken) by the first tone after the user has pressed or
-  // touched something, as browsers require, and sleeps two seconds after the
-  // last tone has ended, so a silent page costs no audio processing. Tones
-  // before the first key or click are not heard.
-  pc.toneBegin = function (hz) {
+  // The speaker: the tones as the platform's tone scheduler decided them
+  // (startUs on the machine's clock, then the whole length), square waves
+  // placed on the audio clock as they lie on the machine's, kLatency
+  // behind. A tone that begins where the one before ended is a change of
+  // the same oscillator's pitch, so a sweep glides from wave to wave; after
+  // silence a new oscillator starts. The audio context exists only once
+  // there is something to hear: it is made (or woken) by the first tone
+  // after the user has pressed or touched something, as browsers require,
+  // and sleeps two seconds after the last tone has ended, so a silent page
+  // costs no audio processing. Tones before the first key or click are not
+  // heard. Nothing is kept of a tone once it has its length but the
+  // oscillator that may go on into the next.
+  const kLatency = 0.025; // s: room for the audio thread's next quantum
+  const kGoesOnMargin = 0.01; // s: a stop this close may be rendered already
+  pc.toneBegin = function (hz, startUs) {
     const activation = navigator.userActivation;
     if (!pc.userActed && !(activation && activation.hasBeenActive)) return;
     if (typeof AudioContext === 'undefined') return;
@@ -277,28 +285,46 @@ Module.pc = (function () {
     clearTimeout(pc.silentTimer);
     pc.silentTimer = null;
     if (audio.state === 'suspended') audio.resume();
-    const start = Math.max(audio.currentTime, pc.queueEnd);
+    const now = audio.currentTime;
+    const last = pc.oscillator;
+    if (last && last.end === null) { // never left open: it ends where it has got to
+      last.end = Math.max(now, last.start);
+      last.node.stop(last.end);
+      pc.queueEnd = Math.max(pc.queueEnd, last.end);
+    }
+    // After silence the machine's time is tied to the audio clock anew.
+    if (!pc.anchor || pc.queueEnd <= now) pc.anchor = { us: startUs, at: now + kLatency };
+    if (last && last.endUs === startUs && last.end > now + kGoesOnMargin) {
+      // Goes on from the tone before: its stop waits for this one's end.
+      const start = last.end;
+      last.node.stop(start + 3600);
+      last.node.frequency.setValueAtTime(hz, start);
+      Object.assign(last, { start, startUs, endUs: null, end: null });
+      return;
+    }
+    const start = Math.max(pc.anchor.at + (startUs - pc.anchor.us) / 1e6, pc.queueEnd, now);
     const oscillator = audio.createOscillator();
     oscillator.type = 'square';
-    oscillator.frequency.value = hz;
+    oscillator.frequency.setValueAtTime(hz, start);
     oscillator.connect(pc.gain);
     oscillator.start(start);
-    pc.oscillator = { node: oscillator, start };
+    pc.oscillator = { node: oscillator, start, startUs, endUs: null, end: null };
   };
 
   pc.toneEnd = function (lengthUs) {
     const tone = pc.oscillator;
-    if (!tone) return;
-    pc.oscillator = null;
-    const end = tone.start + lengthUs / 1e6;
-    tone.node.stop(end);
-    pc.queueEnd = end;
+    if (!tone || tone.end !== null) return;
+    tone.end = tone.start + lengthUs / 1e6;
+    tone.endUs = tone.startUs + lengthUs;
+    tone.node.stop(tone.end);
+    pc.queueEnd = tone.end;
     const audio = pc.audio;
     clearTimeout(pc.silentTimer);
     pc.silentTimer = setTimeout(() => {
       pc.silentTimer = null;
+      pc.oscillator = null;
       audio.suspend();
-    }, Math.max(0, end - audio.currentTime) * 1000 + 2000);
+    }, Math.max(0, tone.end - audio.currentTime) * 1000 + 2000);
   };
 
   // A finished print job becomes a download of its bytes. The printer file

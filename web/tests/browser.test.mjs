@@ -239,6 +239,130 @@ describe('the browser build', { skip: why || false }, () => {
     await tab.close();
   });
 
+  // Run in the page before its scripts: the page as if the user had pressed
+  // a key already (sound allowed), and every oscillator's start, pitch and
+  // stop recorded as the page schedules them on the audio clock.
+  function recordWebAudio() {
+    Object.defineProperty(Navigator.prototype, 'userActivation', {
+      configurable: true, get: () => ({ hasBeenActive: true, isActive: false }),
+    });
+    const calls = window.webAudioCalls = [];
+    const ids = new WeakMap(), owners = new WeakMap();
+    let next = 0;
+    const id = (node) => {
+      if (!ids.has(node)) ids.set(node, ++next);
+      return ids.get(node);
+    };
+    const frequency = Object.getOwnPropertyDescriptor(OscillatorNode.prototype, 'frequency');
+    Object.defineProperty(OscillatorNode.prototype, 'frequency', {
+      configurable: true,
+      get() {
+        const param = frequency.get.call(this);
+        owners.set(param, this);
+        return param;
+      },
+    });
+    const wrap = (proto, name, record) => {
+      const original = proto[name];
+      proto[name] = function (...args) {
+        record(this, ...args);
+        return original.apply(this, args);
+      };
+    };
+    wrap(OscillatorNode.prototype, 'start', (node, when) => calls.push(['start', id(node), when]));
+    wrap(OscillatorNode.prototype, 'stop', (node, when) => calls.push(['stop', id(node), when]));
+    wrap(AudioParam.prototype, 'setValueAtTime', (param, hz, when) => {
+      if (owners.has(param)) calls.push(['hz', id(owners.get(param)), hz, when]);
+    });
+    const value = Object.getOwnPropertyDescriptor(AudioParam.prototype, 'value');
+    Object.defineProperty(AudioParam.prototype, 'value', {
+      configurable: true,
+      get: value.get,
+      set(hz) {
+        if (owners.has(this)) calls.push(['hz', id(owners.get(this)), hz, null]);
+        value.set.call(this, hz);
+      },
+    });
+  }
+
+  // The tones the recorded calls make: each pitch of an oscillator from its
+  // time until the next pitch or the oscillator's last stop, in ms of the
+  // audio clock; problems with the calls themselves in `wrong`.
+  function webAudioTones(calls) {
+    const oscillators = new Map();
+    for (const [what, id, a, b] of calls) {
+      if (!oscillators.has(id)) oscillators.set(id, { start: null, stop: null, pitches: [] });
+      const o = oscillators.get(id);
+      if (what === 'start') o.start = a;
+      else if (what === 'stop') o.stop = a;
+      else o.pitches.push({ hz: a, at: b });
+    }
+    const tones = [], wrong = [];
+    for (const [id, o] of oscillators) {
+      if (o.pitches[0]?.at !== o.start) wrong.push(`oscillator ${id}: no pitch at its start`);
+      o.pitches.forEach((p, i) => {
+        const end = i + 1 < o.pitches.length ? o.pitches[i + 1].at : o.stop;
+        if (typeof p.at !== 'number' || !(end > p.at)) wrong.push(`oscillator ${id}: pitch ${i}`);
+        tones.push({ oscillator: id, at: p.at * 1000, hz: p.hz, length: (end - p.at) * 1000 });
+      });
+    }
+    return { tones: tones.sort((x, y) => x.at - y.at), wrong };
+  }
+
+  test('globrain: Web Audio plays the tones where and as long as the speaker decided',
+    async () => {
+      // The scoring game's sound as the host's speaker decides it (its log,
+      // in whole ms), against the page's schedule for the same game.
+      const script = highScoreScript();
+      const played = runHeadless('globrain', script,
+                                 { PC_TIME: startTime, PC_SOUND_LOG: 'sound.log' });
+      let log;
+      try {
+        assert.equal(played.status, 124, played.stderr);
+        log = readFileSync(join(played.dir, 'sound.log'), 'latin1').trim().split('\n')
+          .map((line) => line.split(' ').map(Number)).map(([ms, hz, length]) => ({ ms, hz, length }));
+      } finally {
+        played.cleanup();
+      }
+      const tab = watchErrors(await browser.newPage());
+      await tab.addInitScript(recordWebAudio);
+      await playScoringGame(tab);
+      const { tones, wrong } = webAudioTones(await tab.evaluate(() => window.webAudioCalls));
+      assert.deepEqual(wrong, []);
+      assert.equal(tones.length, log.length, 'every tone of the log is scheduled');
+      const far = [];
+      for (let i = 0; i < tones.length; ++i) {
+        const t = tones[i], l = log[i];
+        const off = (t.at - tones[0].at) - (l.ms - log[0].ms);
+        // The log rounds each start and length down to the ms; the audio
+        // clock counts seconds in floating point.
+        const e = 1e-6;
+        if (t.hz !== l.hz || Math.abs(off) >= 1 || t.length < l.length - e ||
+            t.length >= l.length + 1 + e)
+          far.push(`tone ${i}: ${t.hz} Hz at +${(t.at - tones[0].at).toFixed(3)} ms for ` +
+                   `${t.length.toFixed(3)} ms; the log: ${l.hz} Hz at +${l.ms - log[0].ms} ` +
+                   `for ${l.length}`);
+      }
+      assert.deepEqual(far.slice(0, 5), [], `${far.length} tones not where the log has them`);
+      // A tone that begins where the one before ends goes on with its
+      // oscillator, a new pitch of the same wave; after a gap a new one starts.
+      let goOn = 0;
+      for (let i = 1; i < tones.length; ++i) {
+        const backToBack = Math.abs(tones[i - 1].at + tones[i - 1].length - tones[i].at) < 1e-6;
+        assert.equal(tones[i].oscillator === tones[i - 1].oscillator, backToBack, `tone ${i}`);
+        goOn += backToBack;
+      }
+      // Among them the throws' sweeps: after the first 20 ms, steps of 4 ms
+      // 10 Hz apart on one oscillator.
+      const steps = tones.filter((t, i) => i > 0 && t.hz >= 9000 && t.hz === tones[i - 1].hz + 10 &&
+                                           t.oscillator === tones[i - 1].oscillator);
+      assert.ok(steps.length >= 12, `${steps.length} sweep steps`);
+      assert.ok(steps.every((t) => Math.abs(t.length - 4) < 1e-6), 'each step 4 ms');
+      assert.ok(goOn > steps.length, 'event tones go on after others too');
+      assert.deepEqual(tab.errors, []);
+      await tab.close();
+    });
+
   test('globrain: two tabs keep each other\'s saves', async () => {
     // Tab B waits at the menu while tab A saves a score file; then B saves
     // its settings. Each save stores its own file only, and B's copy of the
