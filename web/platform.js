@@ -359,33 +359,20 @@ Module.pc = (function () {
   pc.saveFolder = '/save';
   pc.printerFile = '/PRN.TXT';
 
-  // The settings an address may give: none that names a file or could stop
-  // the program. The clock and its start time come only with an input
-  // script from beside the page (a plain name ending in .script), as the
-  // browser tests give them.
-  const addressSettings = {
-    PC_MOUSE: /^[01]$/,
-    PC_SCRIPT: /^[\w-]+\.script$/,
-    PC_CLOCK: /^(virtual|real)$/,
-    PC_TIME: /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$/,
-  };
-  const withScript = ['PC_CLOCK', 'PC_TIME'];
+  // The settings the address may give, as the program reads them
+  // (pc/src/address.h): PC_MOUSE, and PC_CLOCK and PC_TIME only beside an
+  // input script with a plain .script name, fetched from beside the page.
+  // Asked before the program starts, while its environment can be set.
   function fromAddress(search) {
-    const taken = {}, ignored = [];
-    new URLSearchParams(search).forEach((value, name) => {
-      const rule = addressSettings[name];
-      if (rule && rule.test(value)) taken[name] = value;
-      else ignored.push(name);
-    });
-    if (!taken.PC_SCRIPT) {
-      for (const name of withScript) {
-        if (name in taken) {
-          delete taken[name];
-          ignored.push(name);
-        }
-      }
+    const query = allocateUTF8(String(search));
+    const json = query ? _pcWebAddressSettings(query) : 0;
+    _free(query);
+    if (!json) return { taken: {}, ignored: [] }; // no memory: an ordinary run
+    try {
+      return JSON.parse(UTF8ToString(json));
+    } finally {
+      _free(json);
     }
-    return { taken, ignored };
   }
   pc.fromAddress = fromAddress;
 
@@ -407,7 +394,7 @@ Module.pc = (function () {
       })
       .catch((err) => {
         // Without its script the run is an ordinary one.
-        for (const name of ['PC_SCRIPT', ...withScript]) delete ENV[name];
+        for (const name of ['PC_SCRIPT', 'PC_CLOCK', 'PC_TIME']) delete ENV[name];
         pc.note = 'The input script ' + script + ' could not be read (' + err.message +
           '); the program runs without it.';
         status(pc.note);

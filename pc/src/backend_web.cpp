@@ -4,11 +4,15 @@
 #include "pc/src/backend.h"
 
 #include "pc/pc.h"
+#include "pc/src/address.h"
 #include "pc/src/keys.h"
 
 #include <emscripten.h>
 
 #include <array>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace pc {
@@ -130,3 +134,14 @@ bool windowDisplayAvailable(const Settings&, std::string*) {
 }
 
 } // namespace pc
+
+// The settings the page's address gives, as JSON for the page (see
+// pc/src/address.h), in memory the page frees. The page asks before the
+// program's constructors have run, while the environment can still be set,
+// so this keeps to plain values and the heap.
+extern "C" EMSCRIPTEN_KEEPALIVE char* pcWebAddressSettings(const char* query) {
+    const std::string json = pc::address::toJson(pc::address::settingsFrom(query));
+    char* out = static_cast<char*>(std::malloc(json.size() + 1));
+    if (out) std::memcpy(out, json.c_str(), json.size() + 1);
+    return out;
+}

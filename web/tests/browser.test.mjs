@@ -450,6 +450,67 @@ describe('the browser build', { skip: why || false }, () => {
     }
   });
 
+  test('the program reads the address as the browser does, and no name breaks the page',
+    async () => {
+      // Names an object of the page's script has of its own start as well.
+      const what = 'quintav.html?constructor=1&__proto__=x&toString=&PC_MOUSE=0';
+      const tab = await openPage(browser, server, 'quintav.html',
+                                 '?constructor=1&__proto__=x&toString=&PC_MOUSE=0');
+      const page = await tab.evaluate(() => ({
+        exited: Module.exitStatus,
+        message: document.getElementById('message').textContent,
+        mouse: ENV.PC_MOUSE,
+      }));
+      assert.equal(page.exited, undefined, `${what}: the program ended`);
+      assert.match(page.message, /^Not taken from the address: constructor, __proto__, toString \(/,
+                   what);
+      assert.equal(page.mouse, '0', what);
+      // Random queries, read by the program and by the browser's own
+      // URLSearchParams: the same names and values, as the allowlist takes
+      // them.
+      const differences = await tab.evaluate(() => {
+        const atoms = ['a', 'Z', '0', '9', '_', '-', '.', '.script', '=', '&', '?', '+', ' ', '#',
+                       '/', '%', '%2', '%2F', '%2B', '%26', '%3D', '%41', '%5F', '%00', '%0A',
+                       '%7F', '%C3', '%A9', '%E2', '%82', '%AC', '%ED', '%A0', '%EF', '%BB',
+                       '%BF', '%F0', '%9F', '%98', '%80', '%F4', '%90', '%FF', '%C0', '%e9'];
+        const rules = {
+          PC_MOUSE: /^[01]$/, PC_SCRIPT: /^[\w-]+\.script$/, PC_CLOCK: /^(virtual|real)$/,
+          PC_TIME: /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$/,
+        };
+        const names = [...Object.keys(rules), 'PC_%4DOUSE', 'PC_MOUSE%00', 'x'];
+        const values = ['0', '1', '%31', 'real', 'virtual', 'a-b_1.script', '2026-01-02T03:04:05'];
+        let seed = 7;
+        const pick = (list) => list[(seed = (seed * 48271) % 2147483647) % list.length];
+        const found = [];
+        for (let i = 0; i < 20000 && found.length < 5; ++i) {
+          let query = pick(['?', '', '?&']);
+          for (let n = 1 + i % 4; n > 0; --n) {
+            let part = pick([pick(names) + '=', '']);
+            for (let k = i % 6; k >= 0; --k) part += pick(atoms);
+            if (i % 3 === 0) part += pick(values);
+            query += part + '&';
+          }
+          const expected = { taken: {}, ignored: [] };
+          new URLSearchParams(query).forEach((value, name) => {
+            if (Object.hasOwn(rules, name) && rules[name].test(value)) expected.taken[name] = value;
+            else expected.ignored.push(name);
+          });
+          if (!('PC_SCRIPT' in expected.taken)) {
+            for (const name of ['PC_CLOCK', 'PC_TIME']) {
+              if (!(name in expected.taken)) continue;
+              delete expected.taken[name];
+              expected.ignored.push(name);
+            }
+          }
+          const got = Module.pc.fromAddress(query);
+          if (JSON.stringify(got) !== JSON.stringify(expected)) found.push({ query, got, expected });
+        }
+        return found;
+      });
+      assert.deepEqual(differences, []);
+      await tab.close();
+    });
+
   test('the screen: a whole scale where it fills most of the window, even pixels elsewhere',
     async () => {
       // The room is the window less the status line (20 pixels).
