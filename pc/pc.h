@@ -36,6 +36,8 @@ struct Settings {
     std::string startTime = "2000-01-03T09:00:00"; // PC_TIME, start of the virtual clock
     std::string printer = kDefaultPrinterFile;     // PC_PRINTER
     std::string soundLog;                          // PC_SOUND_LOG
+    std::string announceLog;                       // PC_ANNOUNCE_LOG
+    bool speech = false;                           // PC_SPEECH: announcements spoken
     int dosMajor = 6, dosMinor = 22;               // PC_DOS_VERSION
     bool mouse = true;                             // PC_MOUSE
     int scale = 0;                                 // PC_SCALE, 0: fit the screen
@@ -323,6 +325,21 @@ class TerminationHold {
 // Set when the user closes the window (or a script says "close").
 bool closeRequested();
 void clearCloseRequest();
+
+// ---------------------------------------------------------------- announcements
+
+// How an announcement meets one still being said: a polite one waits for it,
+// an assertive one interrupts it (and the polite ones still waiting are
+// dropped).
+enum class Politeness { Polite, Assertive };
+// Hands one sentence, in code page 437 as the program draws it, to whoever
+// listens: the announcement log (PC_ANNOUNCE_LOG), speech (PC_SPEECH) and
+// the browser page's live region. Control characters read as spaces. Never
+// waits; without a machine it does nothing.
+void announce(std::string_view text, Politeness politeness = Politeness::Polite);
+// Whether anything listens. Announcements cost nothing when nothing does:
+// a program builds their texts only when this is true.
+bool announcing();
 
 // ---------------------------------------------------------------- fonts
 

@@ -306,4 +306,8 @@ std::uint16_t keyOfText(std::uint32_t codePoint, std::uint8_t scan) {
     return static_cast<std::uint16_t>(scan << 8 | c);
 }
 
+std::uint32_t unicodeFromCp437(std::uint8_t byte) {
+    return byte < 0x80 ? byte : kCp437High[byte - 0x80];
+}
+
 } // namespace pc::keys

@@ -63,6 +63,8 @@ std::optional<Parsed> parse(std::string_view text);
 
 // Code page 437 byte for a Unicode code point, 0 when it has none.
 std::uint8_t cp437FromUnicode(std::uint32_t codePoint);
+// The Unicode code point of a code page 437 byte of 0x20 and above.
+std::uint32_t unicodeFromCp437(std::uint8_t byte);
 
 // A key pressed on today's keyboard, as a window system reports it.
 struct HostKey {

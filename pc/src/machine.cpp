@@ -126,6 +126,7 @@ void Machine::Impl::shutDown() {
         std::fprintf(stderr, "%s: the last print job failed\n", settings.title.c_str());
     video.closePicture();
     speaker.closeLog();
+    announcer.finish();
 }
 
 // ================================================================ ending
@@ -168,6 +169,7 @@ void Machine::Impl::pump() {
     speaker.advance();
     video.presentIfDue();
     printer.idle(clock.nowUs());
+    announcer.idle();
     inPump = false;
 }
 
@@ -201,9 +203,10 @@ void Machine::Impl::idleWait(std::uint64_t wantedUs) {
 }
 
 // Sleeping through ticks is safe only while nothing needs them: a key in
-// the buffer is taken by the tick hook, and a print job has its time-outs.
+// the buffer is taken by the tick hook, a print job has its time-outs, and
+// speech hands over its next sentence once the one before has gone.
 bool Machine::Impl::mayOversleep() const {
-    return keyboard.empty() && !keyboard.typedAhead() && !printer.busy();
+    return keyboard.empty() && !keyboard.typedAhead() && !printer.busy() && !announcer.busy();
 }
 
 bool Machine::Impl::scriptStep() {
@@ -251,6 +254,7 @@ void Machine::Impl::deliver(const script::Step& step, unsigned repeat) {
 void Machine::Impl::scriptEnded() {
     if (scriptEndThrows) throw ScriptEnded{};
     speaker.finish();
+    announcer.finish();
     std::fflush(stdout);
     std::exit(124);
 }

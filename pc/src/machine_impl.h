@@ -1,8 +1,9 @@
 // The machine as the devices make it up: each owns its state (the clock,
-// video, keyboard, mouse, speaker, DOS, the printer, the end on signals and
-// the input script), and the machine wires them together. machine.cpp holds
-// the few things that need several: the event pump, the waits, the host's
-// input and the script's delivery. Nothing outside pc/ includes this.
+// video, keyboard, mouse, speaker, DOS, the printer, the announcements, the
+// end on signals and the input script), and the machine wires them
+// together. machine.cpp holds the few things that need several: the event
+// pump, the waits, the host's input and the script's delivery. Nothing
+// outside pc/ includes this.
 #pragma once
 
 #ifndef PC_PLATFORM_INSIDE
@@ -10,6 +11,7 @@
 #endif
 
 #include "pc/pc.h"
+#include "pc/src/announcer.h"
 #include "pc/src/backend.h"
 #include "pc/src/clock.h"
 #include "pc/src/dos.h"
@@ -42,6 +44,7 @@ struct Machine::Impl final : HostInput {
     Speaker speaker{settings, *backend, clock};
     Dos dos{settings};
     Printer printer{settings.printer};
+    Announcer announcer{settings}; // the announcement log and speech
     EndSignals signals{settings.endOnSignals};
     script::Player script; // loaded last: a bad script ends the program there
 

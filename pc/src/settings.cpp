@@ -127,6 +127,13 @@ Settings Settings::fromVariables(std::string_view programName,
     }
     if (const char* v = env("PC_PRINTER")) s.printer = v;
     if (const char* v = env("PC_SOUND_LOG")) s.soundLog = v;
+    if (const char* v = env("PC_ANNOUNCE_LOG")) s.announceLog = v;
+    if (const char* v = env("PC_SPEECH")) {
+        if (!std::strcmp(v, "1"))
+            s.speech = true;
+        else if (std::strcmp(v, "0") != 0)
+            badValue(programName, "PC_SPEECH", v);
+    }
     if (const char* v = env("PC_DOS_VERSION")) {
         int major = 0, minor = 0;
         if (parseDosVersion(v, major, minor)) {
