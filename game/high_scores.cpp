@@ -142,9 +142,11 @@ void HighScores::offerScore(std::uint32_t score, int levelReached) {
     drawTable(place);
     g_.setColour(7);
     g_.setVisualPage(1);
+    narration_.table(table_, game_.settings, place);
     keyboard_.flushKeys();
     if (place >= 0) {
         table_.entries[place].name = enterName(kNameX, lineY(place), kNameSize);
+        narration_.nameTaken(table_.entries[place].name);
         if (demoGame)
             table_ = backup;
         else
@@ -158,6 +160,7 @@ void HighScores::showTable() {
     loadTable();
     drawTable(-1);
     g_.setVisualPage(1);
+    narration_.table(table_, game_.settings, -1);
     keyboard_.waitSeconds(15);
     showPlayingScreen();
 }
@@ -174,11 +177,15 @@ std::string HighScores::enterName(int x, int y, int size) {
         int key = kKeyEnter; // 20 seconds without a key accept the text
         if (keyboard_.keyBefore(timer)) key = keyboard_.getKey();
         if (key == kKeyEnter || key == kKeyF10) break;
+        const std::string before = text;
         if (key == kKeyBackspace) {
             if (!text.empty()) text.pop_back();
-        } else if (key >= 32 && key <= 154 && static_cast<int>(text.size()) < size - 1) {
-            text += static_cast<char>(key);
+        } else if (key >= 32 && key <= 154) {
+            if (static_cast<int>(text.size()) < size - 1) text += static_cast<char>(key);
+        } else {
+            continue;
         }
+        narration_.nameEdited(before, text);
     }
     g_.bar(x, y - h + 1, right, y + 4);
     g_.outTextXY(x, y, text);

@@ -6,6 +6,7 @@
 #include "game/files.h"
 #include "game/gfx/graphics.h"
 #include "game/keyboard.h"
+#include "game/narration.h"
 #include "game/rules.h"
 #include "game/score_file.h"
 #include "game/sprites.h"
@@ -29,8 +30,9 @@ constexpr int kNameSize = 12; // the name entry's field, in characters of "W"
 class HighScores : public ScoreBook {
   public:
     HighScores(DataDirectory dir, gfx::Graphics& graphics, const Sprites& sprites,
-               Keyboard& keyboard, const GameState& game)
-        : dir_(std::move(dir)), g_(graphics), sprites_(sprites), keyboard_(keyboard), game_(game) {}
+               Keyboard& keyboard, Narration& narration, const GameState& game)
+        : dir_(std::move(dir)), g_(graphics), sprites_(sprites), keyboard_(keyboard),
+          narration_(narration), game_(game) {}
 
     // Makes the table in memory that of the current width and set. When the
     // file cannot be read the table stays, as long as it is that pair's.
@@ -64,6 +66,7 @@ class HighScores : public ScoreBook {
     gfx::Graphics& g_;
     const Sprites& sprites_;
     Keyboard& keyboard_;
+    Narration& narration_;
     const GameState& game_;
     ScoreTable table_;
     int tableWidth_ = 0, tableSet_ = 0; // the pair the table in memory is of

@@ -51,6 +51,7 @@ void TitleMenu::runDemo() {
     const int remembered = selected_;
     select(L::kPlay);
     screen_.drawDemoLabel();
+    narration_.demoStarted();
     gfx::pause(2000);
     keyboard_.startDemo(&demo_);
     demo_.start();
@@ -58,6 +59,7 @@ void TitleMenu::runDemo() {
     keyboard_.endDemo();
     keyboard_.flushKeys();
     select(remembered);
+    narration_.menuBack(selected_, game_.settings);
 }
 
 void TitleMenu::actOn(int key) {
@@ -68,9 +70,11 @@ void TitleMenu::actOn(int key) {
         break;
     case kKeyUp:
         select((selected_ + L::kMenuItems - 1) % L::kMenuItems);
+        narration_.menuItem(selected_, game_.settings);
         break;
     case kKeyDown:
         select((selected_ + 1) % L::kMenuItems);
+        narration_.menuItem(selected_, game_.settings);
         break;
     case kKeyLeft:
         adjust(-1);
@@ -94,16 +98,19 @@ void TitleMenu::enter() {
     switch (selected_) {
     case L::kPlay:
         playGame();
+        narration_.menuBack(selected_, game_.settings);
         break;
     case L::kHighScores:
         scores_.showTable();
         showBest();
+        narration_.menuBack(selected_, game_.settings);
         break;
     case L::kSound:
         switchSound();
         break;
     case L::kSaveSettings:
-        if (saveSettings_) saveSettings_(); // a failure is not reported
+        // A failure shows nothing; a listener is told.
+        if (saveSettings_) narration_.settingsSaved(saveSettings_());
         break;
     default:
         break; // the settings change with Left and Right only
@@ -111,6 +118,14 @@ void TitleMenu::enter() {
 }
 
 void TitleMenu::adjust(int direction) {
+    // A listener hears the value after every press, also at its limit.
+    if (selected_ == L::kLevel || selected_ == L::kSet || selected_ == L::kWidth) {
+        change(direction);
+        narration_.menuValue(selected_, game_.settings, scores_.best());
+    }
+}
+
+void TitleMenu::change(int direction) {
     Settings& s = game_.settings;
     switch (selected_) {
     case L::kLevel:
@@ -151,6 +166,7 @@ void TitleMenu::changeWidth(int direction) {
 void TitleMenu::switchSound() {
     game_.settings.sound = !game_.settings.sound;
     screen_.showSound(game_.settings.sound);
+    narration_.sound(game_.settings.sound);
 }
 
 void TitleMenu::showBest() {
@@ -171,6 +187,7 @@ void TitleMenu::showReleased(int key) {
 }
 
 void TitleMenu::playGame() {
+    narration_.gameStarted(game_.settings);
     game_.startGame();
     int key = kKeyEnter;
     while (game_.running > 0) {

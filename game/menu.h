@@ -5,6 +5,7 @@
 #include "game/demo.h"
 #include "game/high_scores.h"
 #include "game/keyboard.h"
+#include "game/narration.h"
 #include "game/rules.h"
 #include "game/screen.h"
 #include "game/sprite_layout.h"
@@ -17,10 +18,10 @@ constexpr std::int16_t kIdleTicks = 364; // about 20 seconds
 
 class TitleMenu {
   public:
-    TitleMenu(Game& game, PlayScreen& screen, Keyboard& keyboard, HighScores& scores,
-              DemoKeys& demo, std::function<bool()> saveSettings)
-        : game_(game), screen_(screen), keyboard_(keyboard), scores_(scores), demo_(demo),
-          saveSettings_(std::move(saveSettings)) {}
+    TitleMenu(Game& game, PlayScreen& screen, Keyboard& keyboard, Narration& narration,
+              HighScores& scores, DemoKeys& demo, std::function<bool()> saveSettings)
+        : game_(game), screen_(screen), keyboard_(keyboard), narration_(narration), scores_(scores),
+          demo_(demo), saveSettings_(std::move(saveSettings)) {}
 
     // The menu, for ever; the program ends from inside it.
     [[noreturn]] void run();
@@ -37,6 +38,7 @@ class TitleMenu {
     void select(int item);
     void enter();
     void adjust(int direction); // -1 Left, +1 Right
+    void change(int direction);
     void changeWidth(int direction);
     void switchSound();
     void showBest();
@@ -47,6 +49,7 @@ class TitleMenu {
     Game& game_;
     PlayScreen& screen_;
     Keyboard& keyboard_;
+    Narration& narration_;
     HighScores& scores_;
     DemoKeys& demo_;
     std::function<bool()> saveSettings_;

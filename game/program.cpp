@@ -113,6 +113,7 @@ void Program::startUp() {
     screen_.drawMenu(menu_.selected(), game_.settings, game_.levelIndex);
     graphics_.setVisualPage(0);
     keyboard_.waitSeconds(2);
+    narration_.menuShown(menu_.selected(), game_.settings);
 }
 
 } // namespace game

@@ -9,6 +9,7 @@
 #include "game/high_scores.h"
 #include "game/keyboard.h"
 #include "game/menu.h"
+#include "game/narration.h"
 #include "game/rules.h"
 #include "game/screen.h"
 #include "game/sprites.h"
@@ -21,7 +22,8 @@ namespace game {
 // What the rules use of the program: clock, speaker, keys and scores.
 class PlayHost : public GameHost {
   public:
-    PlayHost(Keyboard& keyboard, ScoreBook& scores) : keyboard_(keyboard), scores_(scores) {}
+    PlayHost(Keyboard& keyboard, ScoreBook& scores, Narration& narration)
+        : keyboard_(keyboard), scores_(scores), narration_(narration) {}
     std::uint32_t ticks() override { return gfx::tickCount(); }
     void pause(unsigned ms) override { gfx::pause(ms); }
     void toneOn(unsigned hz) override { gfx::toneOn(hz); }
@@ -40,10 +42,16 @@ class PlayHost : public GameHost {
     void offerScore(std::uint32_t score, int levelReached) override {
         scores_.offerScore(score, levelReached);
     }
+    void scoreChanged(std::int32_t score) override { narration_.scoreChanged(score); }
+    void levelChanged(int level) override { narration_.levelChanged(level); }
+    void gameOver(std::int32_t score, int runs, int level) override {
+        narration_.gameOver(score, runs, level);
+    }
 
   private:
     Keyboard& keyboard_;
     ScoreBook& scores_;
+    Narration& narration_;
 };
 
 constexpr const char* kConfigName = "globrain.cfg";
@@ -87,16 +95,22 @@ class Program {
     Sprites sprites_;
     PlayScreen screen_{graphics_, sprites_};
     Keyboard keyboard_;
+    Narration narration_{keyboard_};
     Random random_;
     RandomNumbers numbers_{random_};
     // The table keeps a reference to the game made below; it is not used
     // before the game exists.
-    HighScores scores_{dataDir_, graphics_, sprites_, keyboard_, game_};
-    PlayHost host_{keyboard_, scores_};
+    HighScores scores_{dataDir_, graphics_, sprites_, keyboard_, narration_, game_};
+    PlayHost host_{keyboard_, scores_, narration_};
     Game game_{screen_, host_, numbers_};
     DemoKeys demoKeys_{game_, pauseWithInput};
-    TitleMenu menu_{game_,   screen_,   keyboard_,
-                    scores_, demoKeys_, [this] { return saveSettings(); }};
+    TitleMenu menu_{game_,
+                    screen_,
+                    keyboard_,
+                    narration_,
+                    scores_,
+                    demoKeys_,
+                    [this] { return saveSettings(); }};
     bool graphicsOpen_ = false;
 };
 

@@ -255,6 +255,7 @@ void Game::checkColumn(int c) {
     ++runs;
     view_.showScore(score);
     view_.showRuns(runs);
+    host_.scoreChanged(score);
     checkColumn(c);
     redrawAimLine();
     if (boardEmpty()) addDrop();
@@ -271,6 +272,7 @@ void Game::updateLevel() {
         tPrev = t - t % period;
         ++levelIndex;
         view_.showLevel(levelIndex + 1);
+        host_.levelChanged(levelIndex + 1);
         tone(5000);
         view_.resetBars();
         silence();
@@ -284,6 +286,7 @@ void Game::updateLevel() {
 
 void Game::endGame(int c) {
     running = 0;
+    host_.gameOver(score, runs, levelIndex + 1);
     host_.beginBusy();
     int filled = 0;
     bool animate = true;

@@ -80,6 +80,10 @@ class GameHost {
     virtual void setInputState(InputState state) = 0;
     virtual std::uint32_t readBest() = 0;
     virtual void offerScore(std::uint32_t score, int levelReached) = 0;
+    // What a player who listens is told (nothing, unless the host says it).
+    virtual void scoreChanged(std::int32_t /*score*/) {}
+    virtual void levelChanged(int /*level*/) {}
+    virtual void gameOver(std::int32_t /*score*/, int /*runs*/, int /*level*/) {}
 };
 
 // The note table's two rows in use (rows 4 and 5: C D E F G A B).

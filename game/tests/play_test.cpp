@@ -315,6 +315,49 @@ TEST(PlayLoop, AGamePlayedToItsEndOffersItsScoreAndSavesTheName) {
     EXPECT_EQ(s.program.game().levelIndex, 0);
 }
 
+TEST(PlayLoop, AListenerHearsTheStartTheScoresTheEndAndTheTable) {
+    const testing::TempDir dir;
+    const fs::path log = dir.path / "said.log";
+    Session s(std::string(kAfterStartUp) + "key Enter\nwait 3600000\n", "2009-07-04T12:00:00",
+              log.string());
+    Player player(s);
+    pc::setTickHook([&] { player(); });
+    EXPECT_EQ(s.program.run(), 0);
+    ASSERT_TRUE(player.named);
+    const ScoreTable t = readTable(load(s.file("GLOBRAIN.RES")), 7, 8);
+    ASSERT_EQ(t.count, 1);
+    const std::vector<std::string> heard = testing::announced(log);
+    const auto start =
+        std::find(heard.begin(), heard.end(), "assertive Game started: level 1, set 8, width 7");
+    ASSERT_NE(start, heard.end());
+    const std::string over = "assertive Game over: score " + std::to_string(player.score) + ", " +
+                             std::to_string(player.runs) + " drops, level " +
+                             std::to_string(t.entries[0].levelReached);
+    const auto end = std::find(start, heard.end(), over);
+    ASSERT_NE(end, heard.end()) << over;
+    // Between them only the score, as it rises, and the levels reached.
+    std::string lastScore;
+    for (auto line = start + 1; line != end; ++line) {
+        if (line->rfind("polite Score ", 0) == 0)
+            lastScore = line->substr(13);
+        else
+            EXPECT_EQ(line->rfind("polite Level ", 0), 0u) << *line;
+    }
+    EXPECT_EQ(lastScore, std::to_string(player.score));
+    const std::vector<std::string> after(end + 1, heard.end());
+    const std::vector<std::string> table = {
+        "polite High scores, width 7, set 8",
+        "polite 1: your score, " + std::to_string(player.score) + " points",
+        "polite Type your name, Enter when done",
+        "assertive Z",
+        "assertive o",
+        "assertive e",
+        "polite Name Zoe. Any key returns to the menu",
+        "assertive Menu: Play",
+    };
+    EXPECT_EQ(after, table);
+}
+
 TEST(PlayLoop, EscEndsTheProgramFromAnywhere) {
     const char* scripts[] = {
         "key Enter\nwait 2000\nkey Esc\n",           // in a game

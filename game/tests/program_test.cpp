@@ -5,6 +5,7 @@
 #include "game/gfx/pcx.h"
 #include "game/program.h"
 #include "pc/testing.h"
+#include "pc/testkit/spd_say.h"
 #include "pc/testkit/testkit.h"
 #include "temp_dir.h"
 
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace game {
@@ -274,6 +276,33 @@ TEST(Executable, RunsHeadlessFromAnotherDirectoryAndEndsOnEsc) {
     const int ended = std::system(run.c_str());
     ASSERT_TRUE(WIFEXITED(ended));
     EXPECT_EQ(WEXITSTATUS(ended), 124);
+}
+
+// Speech says what the log writes, each sentence through its own spd-say,
+// an assertive one cancelling what is being said.
+TEST(Executable, SpeaksWhatItAnnouncesThroughSpdSay) {
+    TempDir dir;
+    pc::testkit::StandInSpdSay spd;
+    const fs::path script = dir.path / "script";
+    // The real clock, with time between the keys for spd-say to take each.
+    std::ofstream(script) << "key Space\nkey Space\nwait 400\nkey Down\nwait 300\n"
+                             "key Down\nwait 300\nkey Right\nwait 300\nkey Esc\n";
+    const std::string run = "cd " + dir.path.string() + " && VELK=" + dir.path.string() +
+                            " PC_VIDEO=headless PC_CLOCK=real PC_SPEECH=1 PC_ANNOUNCE_LOG=said.log"
+                            " PATH='" +
+                            spd.path() + "' PC_SCRIPT=" + script.string() + " " + bin() +
+                            "/globrain > out.txt 2>&1";
+    const int status = std::system(run.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::vector<std::string> logged;
+    std::istringstream log(testing::slurp(dir.path / "said.log"));
+    for (std::string time, level, text; log >> time >> level && std::getline(log >> std::ws, text);)
+        logged.push_back("-N|globrain|-P|message|" +
+                         std::string(level == "assertive" ? "-C|" : "") + "--|" + text + "|");
+    EXPECT_EQ(logged.size(), 5u);
+    EXPECT_EQ(spd.calls(), logged);
+    EXPECT_EQ(testing::slurp(dir.path / "out.txt"), "");
 }
 
 } // namespace

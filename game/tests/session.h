@@ -8,14 +8,17 @@
 #include "pc/testkit/testkit.h"
 #include "temp_dir.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace game::testing {
 
-inline pc::Settings sessionSettings(const std::string& script, const std::string& time) {
+inline pc::Settings sessionSettings(const std::string& script, const std::string& time,
+                                    const std::string& announceLog = {}) {
     pc::Settings s = pc::testing::headlessSettings(script);
     s.startTime = time;
+    s.announceLog = announceLog;
     return s;
 }
 
@@ -27,8 +30,10 @@ struct Session {
     pc::testing::HeadlessMachine machine;
     Program program;
 
-    explicit Session(const std::string& script, const std::string& time = "2024-03-05T10:00:00")
-        : machine(sessionSettings(script, time)),
+    // With announceLog, what the game announces goes to that file.
+    explicit Session(const std::string& script, const std::string& time = "2024-03-05T10:00:00",
+                     const std::string& announceLog = {})
+        : machine(sessionSettings(script, time, announceLog)),
           program(bin(), [this](const char* name) -> const char* {
               return std::string(name) == "VELK" ? velkValue.c_str() : nullptr;
           }) {
@@ -47,6 +52,15 @@ struct Session {
     }
     fs::path file(const char* name) const { return velk.path / name; }
 };
+
+// The lines of an announcement log without their times: "polite Score 120".
+inline std::vector<std::string> announced(const fs::path& log) {
+    std::vector<std::string> lines;
+    std::istringstream in(pc::testkit::readText(log));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    return lines;
+}
 
 // Whether a page (or a snapshot, in RGB) shows the block at (x, y).
 inline bool shows(const pc::testkit::Picture& p, const gfx::ImageBlock& block, int x, int y,
