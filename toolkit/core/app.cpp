@@ -1,6 +1,7 @@
 #include "toolkit/core/app.h"
 
 #include "toolkit/core/dialog.h"
+#include "toolkit/core/narration.h"
 #include "toolkit/gfx/gfx.h"
 
 #include "pc/pc.h"
@@ -87,7 +88,15 @@ void Application::noticeCloseRequest() {
 void Application::idleAndWait() {
     idle();
     message(current, ev::broadcast, cm::idle, this);
+    if (Narration* n = narration(); n && pc::announcing()) n->settled();
     waitForInput();
+}
+
+// The narrator's keys work everywhere, also inside menus and tracking loops;
+// they do nothing while nobody listens, and then stay ordinary keys.
+bool Application::takenByNarration(const Event& event) {
+    Narration* n = narration();
+    return event.what == ev::key && n && pc::announcing() && n->takeKey(event.keyCode);
 }
 
 // A tracking loop with a close waiting is to end: it gets an empty event at
@@ -102,6 +111,10 @@ void Application::getEvent(Event& event) {
     noticeCloseRequest();
     if (closeEndsTracking(event)) return;
     if (eventQueue().take(event)) {
+        if (takenByNarration(event)) {
+            event = pointerEvent();
+            return;
+        }
         if (event.what == ev::key) convertHotKey(event);
         return;
     }
@@ -113,6 +126,10 @@ void Application::getEventOfKind(Event& event, std::uint16_t what) {
     noticeCloseRequest();
     if (closeEndsTracking(event)) return;
     if (eventQueue().takeOfKind(event, what)) {
+        if (takenByNarration(event)) {
+            event = pointerEvent();
+            return;
+        }
         if (event.what == ev::key) convertHotKey(event);
         return;
     }

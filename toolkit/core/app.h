@@ -65,6 +65,7 @@ class Application : public Group {
 
   private:
     void convertHotKey(Event& event);
+    bool takenByNarration(const Event& event);
     bool closeEndsTracking(Event& event);
     void idleAndWait();
     void noticeCloseRequest();

@@ -1,6 +1,7 @@
 #include "toolkit/core/session.h"
 
 #include "toolkit/core/globals.h"
+#include "toolkit/core/narration.h"
 
 namespace kvl {
 
@@ -23,6 +24,14 @@ constinit bool& mouseOff = current.mouseOff;
 
 Session& session() {
     return current;
+}
+
+Narration* narration() {
+    return current.narration;
+}
+
+void setNarration(Narration* narration) {
+    current.narration = narration;
 }
 
 void resetToolkit() {

@@ -13,6 +13,8 @@
 
 namespace kvl {
 
+class Narration;
+
 struct Session {
     // What globals.h names.
     Application* application = nullptr;
@@ -35,6 +37,9 @@ struct Session {
     int trackingLoops = 0;
     bool wakeAsked = false; // a view named the tick the idle wait must end by
     std::uint32_t wakeTick = 0;
+
+    // The program's narrator (narration.h), or null.
+    Narration* narration = nullptr;
 };
 
 // The program's session.

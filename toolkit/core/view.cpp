@@ -5,6 +5,7 @@
 #include "toolkit/core/drawing.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/core/group.h"
+#include "toolkit/core/narration.h"
 #include "toolkit/core/window.h"
 
 #include <cstdlib>
@@ -39,6 +40,7 @@ View::~View() {
     if (statusLine == static_cast<View*>(this)) statusLine = nullptr;
     if (modalView == this) modalView = nullptr;
     if (application == static_cast<View*>(this)) application = nullptr;
+    if (Narration* n = narration()) n->forget(this);
 }
 
 void View::getEvent(Event& event) {
