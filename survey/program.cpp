@@ -2,10 +2,12 @@
 
 #include "survey/entry.h"
 #include "survey/model/commands.h"
+#include "survey/narration.h"
 #include "survey/survey_app.h"
 #include "toolkit/core/app.h"
 #include "toolkit/core/screen_mode.h"
 #include "toolkit/gfx/gfx.h"
+#include "toolkit/services/narrator.h"
 
 using namespace kvl::gfx;
 
@@ -23,6 +25,9 @@ void runProgramWith(const std::function<SurveyApp*()>& makeApp) {
     setVideoMode(kVgaMode, 0);
     gfxSetPage(1);
     gfxSetDac(0, 16, surveyPalette.data());
+    // What a screen-reader user hears; it costs nothing while nobody listens.
+    Narrator narrator;
+    narrateSurvey(narrator);
 
     SurveyApp* app = makeApp();
     if (!app) return;

@@ -130,9 +130,9 @@ bool passOn(Dialog& dialog, const CommandRequest& request, Event& event,
 
 // ---------------------------------------------------------------- profile
 
-ProfileDialog::ProfileDialog(const ProfileBars& bars, CommandRequest request)
+ProfileDialog::ProfileDialog(const ProfileBars& shown, CommandRequest request)
     : Dialog({0, 0}, kLargeSize, kDialogColour, "Occupational Preference Profile", kResultsFrame),
-      request_(std::move(request)) {
+      bars(shown), request_(std::move(request)) {
     setName("ProfileDialog");
     placeLarge(*this);
     addChartButtons(*this, "~J~ob Areas", kCmJobAreas, 1028);
@@ -203,8 +203,8 @@ void BalanceMeter::draw() {
     }
 }
 
-BalanceDialog::BalanceDialog(const BalanceText& text, std::int16_t balance)
-    : Dialog({81, 81}, {443, 240}, kDialogColour, text.title, kResultsFrame) {
+BalanceDialog::BalanceDialog(const BalanceText& shown, std::int16_t balance)
+    : Dialog({81, 81}, {443, 240}, kDialogColour, shown.title, kResultsFrame), text(shown) {
     setName("BalanceDialog");
     constexpr int W = 443, H = 240;
     addButton(*this, {0, H - 80}, {75, 32}, "~O~K", cm::ok, 1, true, true);

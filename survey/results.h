@@ -46,6 +46,8 @@ class ProfileDialog : public kvl::Dialog {
     ProfileDialog(const ProfileBars& bars, CommandRequest request);
     void handleEvent(kvl::Event& event) override;
 
+    ProfileBars bars; // what the chart shows, also to a listener
+
   private:
     CommandRequest request_;
 };
@@ -76,6 +78,7 @@ class BalanceDialog : public kvl::Dialog {
   public:
     BalanceDialog(const BalanceText& text, std::int16_t balance);
 
+    const BalanceText& text;
     BalanceMeter* meter = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "survey/model/scoring.h"
 #include "survey/survey_app.h"
 #include "toolkit/core/app.h"
+#include "toolkit/services/narrator.h"
 
 #include "pc/pc.h"
 
@@ -188,6 +189,9 @@ void SurveyWindow::recordAnswer(std::int16_t choice) {
 
 void SurveyWindow::answer(std::int16_t choice) {
     beepForward(state_.soundEnabled);
+    if (Narrator* n = narrator(); n && choice >= 1 && choice <= kAnswerChoices)
+        n->note(std::string(survey::answerLabels[static_cast<std::size_t>(choice - 1)]) +
+                ", recorded");
     recordAnswer(choice);
     goTo(1);
 }
@@ -253,6 +257,9 @@ void SurveyWindow::Listener::showPosition(std::int16_t position, std::int16_t le
     }
     window_.markOnly(choice);
     window_.focusAnswer(choice);
+    // A new question: its focused answer is read again, even where the
+    // focus stayed.
+    if (Narrator* n = narrator()) n->refocus();
 }
 
 void SurveyWindow::Listener::enableCommand(std::uint16_t command) {
