@@ -9,9 +9,9 @@ namespace {
 namespace L = layout;
 using pc::Politeness;
 
-constexpr const char* kMonths[12] = {"January", "February", "March",     "April",
-                                     "May",     "June",     "July",      "August",
-                                     "September", "October", "November", "December"};
+constexpr const char* kMonths[12] = {"January",   "February", "March",    "April",
+                                     "May",       "June",     "July",     "August",
+                                     "September", "October",  "November", "December"};
 
 std::string number(long value) {
     return std::to_string(value);
@@ -46,8 +46,7 @@ std::string Narration::itemText(int item, const Settings& s) {
 std::string Narration::entryText(int place, const ScoreEntry& e) {
     std::string text = number(place + 1) + ": " + (e.name.empty() ? "no name" : e.name) + ", " +
                        number(static_cast<long>(e.score)) + " points, " + number(e.runs) +
-                       " drops, level " + number(e.startLevel) + " to " +
-                       number(e.levelReached);
+                       " drops, level " + number(e.startLevel) + " to " + number(e.levelReached);
     if (e.month >= 1 && e.month <= 12)
         text += ", " + number(e.day) + " " + kMonths[e.month - 1] + " " + number(e.year);
     return text;

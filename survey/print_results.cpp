@@ -4,6 +4,7 @@
 #include "toolkit/core/app.h"
 #include "toolkit/core/globals.h"
 #include "toolkit/services/message_box.h"
+#include "toolkit/services/narrator.h"
 #include "toolkit/services/printer.h"
 #include "toolkit/services/progress_window.h"
 
@@ -31,7 +32,8 @@ void PrinterSink::toPlainText(std::string& line) {
 }
 
 bool PrinterSink::escPressed() {
-    return check_.escPressed();
+    if (check_.escPressed()) stopped_ = true;
+    return stopped_;
 }
 
 void PrinterSink::progress(std::int32_t value) {
@@ -64,15 +66,20 @@ bool printResults(SurveyWindow& window, SurveyTables& tables) {
         progress->options |= of::centerX | of::centerY;
         desktop->insert(progress);
     }
-    bool printed;
+    bool printed, stopped;
     {
         PrinterSink sink(progress);
         printed = printReport(data, sink);
+        stopped = sink.stopped();
     } // a request to quit made meanwhile is queued again
     // A piped print command gets the end of its input now.
-    pc::printerEndJob();
+    const bool ended = pc::printerEndJob();
     destroyView(progress);
     if (desktop) desktop->drawView();
+    if (Narrator* n = narrator())
+        n->note(printed && ended ? "Printing finished"
+                : stopped        ? "Printing stopped"
+                                 : "Printing failed");
     return printed;
 }
 

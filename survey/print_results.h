@@ -21,10 +21,13 @@ class PrinterSink : public ReportSink {
     void toPlainText(std::string& line) override;
     bool escPressed() override;
     void progress(std::int32_t value) override;
+    // Esc was pressed: the report stopped there.
+    bool stopped() const { return stopped_; }
 
   private:
     kvl::View* progressWindow_;
     kvl::PrintCancelCheck check_;
+    bool stopped_ = false;
 };
 
 // The printer's plain-ASCII form of a report line: the text pages' table,

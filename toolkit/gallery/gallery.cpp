@@ -3,6 +3,7 @@
 #include "toolkit/controls/critical_error.h"
 #include "toolkit/core/drawing.h"
 #include "toolkit/gallery/controls_demo.h"
+#include "toolkit/services/narrator.h"
 
 #include <cstdio>
 
@@ -319,6 +320,7 @@ int run() {
     ScreenMode screenMode;
     setVideoMode(18, 0);
     loadPalette();
+    Narrator narrator; // for a listener; nothing while nobody listens
     auto* app = new GalleryApp;
     if (!mouseOff) showPointer();
     app->drawView();

@@ -10,6 +10,7 @@
 #include "toolkit/core/app.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/core/globals.h"
+#include "toolkit/services/progress_window.h"
 
 namespace kvl {
 namespace {
@@ -77,6 +78,24 @@ std::string describeScroller(TextScroller& scroller) {
     std::string line = Narrator::plain(scroller.lines[top]);
     if (blank(line)) line = "blank line";
     return line + ", line " + position(top + 1, count);
+}
+
+// What typing changed in an editor's text: the characters typed, or those
+// deleted; the whole text when it changed otherwise.
+std::string editorChange(const std::string& before, const std::string& after) {
+    std::size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    const std::string removed = before.substr(head, before.size() - head - tail);
+    const std::string added = after.substr(head, after.size() - head - tail);
+    auto spoken = [](const std::string& s) { return blank(s) ? std::string("space") : s; };
+    if (removed.empty() && !added.empty()) return spoken(added);
+    if (added.empty() && !removed.empty()) return spoken(removed) + " deleted";
+    return "edit text, " + after;
 }
 
 } // namespace
@@ -153,14 +172,20 @@ std::vector<std::string> Narrator::windowTexts(View& top) {
     if (!window) return {};
     for (const WindowTexts& w : windowTexts_)
         if (auto texts = w(*window)) return *texts;
+    if (dynamic_cast<ProgressWindow*>(window)) return {"Printing, " + plain(window->title)};
     std::vector<std::string> texts = {plain(window->title) +
                                       (dynamic_cast<Dialog*>(window) ? ", dialog" : ", window")};
     std::vector<std::string> buttons;
     bool onlyButtons = true;
     walk(*window, [&](View& v) {
+        // A text that scrolls is read by the line at its top, as it moves.
+        if (auto* scroller = dynamic_cast<TextScroller*>(&v);
+            scroller && !(scroller->options & of::selectable)) {
+            texts.push_back(describeScroller(*scroller));
+            return;
+        }
         if (auto* label = dynamic_cast<TextView*>(&v)) {
-            if (!blank(label->text))
-                texts.push_back(plain(label->text));
+            if (!blank(label->text)) texts.push_back(plain(label->text));
         } else if (auto* editor = dynamic_cast<Editor*>(&v);
                    editor && !(editor->options & of::selectable)) {
             std::string text;
@@ -188,10 +213,17 @@ std::vector<std::string> Narrator::readAll(View& top) {
     if (auto* menu = dynamic_cast<MenuView*>(&top)) {
         for (MenuItem* i = menu->menu ? menu->menu->items : nullptr; i; i = i->next)
             if (i->hasText())
-                all.push_back(describeItem(*menu, *i) + (i == menu->currentItem ? ", focused" : ""));
+                all.push_back(describeItem(*menu, *i) +
+                              (i == menu->currentItem ? ", focused" : ""));
         return all;
     }
     walk(top, [&](View& v) {
+        // All of a text, not just its top line.
+        if (auto* scroller = dynamic_cast<TextScroller*>(&v)) {
+            for (const char* const* line = scroller->lines; line && *line; ++line)
+                if (!blank(*line)) all.push_back(plain(*line));
+            return;
+        }
         if (!(v.options & of::selectable) || dynamic_cast<Group*>(&v)) return;
         std::string text = describe(v);
         if (text.empty()) return;
@@ -211,10 +243,14 @@ Narrator::Scene Narrator::look() {
         if (!g || !g->current) break;
         v = g->current;
     }
-    if (!s.top) return s;
+    if (!s.top) {
+        if (desktop) s.texts = {"No window is open; F10 opens the menu bar"};
+        return s;
+    }
     s.focused = v;
     s.texts = windowTexts(*s.top);
     if (v != s.top || dynamic_cast<MenuView*>(v)) s.description = describe(*v);
+    if (auto* editor = dynamic_cast<Editor*>(v)) editor->getText(s.editorText);
     if (application) {
         const std::uint16_t context = application->getHintContext();
         // Context 0 is the program's own title line, not a hint.
@@ -234,8 +270,12 @@ void Narrator::settled() {
     const bool focusChanged = topChanged || now.focused != said_.focused || refocus_;
     if (focusChanged && now.group && now.group != said_.group)
         out.push_back(plain(static_cast<ControlGroup*>(now.group)->title) + " group");
-    if ((focusChanged || now.description != said_.description) && !now.description.empty())
+    if (focusChanged && !now.description.empty())
         out.push_back(now.description);
+    else if (now.description != said_.description && !now.description.empty())
+        out.push_back(dynamic_cast<Editor*>(now.focused)
+                          ? editorChange(said_.editorText, now.editorText)
+                          : now.description);
     if ((focusChanged || now.hint != said_.hint) && !now.hint.empty()) out.push_back(now.hint);
     refocus_ = false;
     said_ = std::move(now);
@@ -251,10 +291,8 @@ bool Narrator::takeKey(std::uint16_t keyCode) {
     }
     if (keyCode == kReadWindowKey) {
         const Scene scene = look();
-        if (scene.top) {
-            last_ = readAll(*scene.top);
-            say(last_);
-        }
+        last_ = scene.top ? readAll(*scene.top) : scene.texts;
+        say(last_);
         return true;
     }
     return false;

@@ -76,7 +76,8 @@ class Narrator : public Narration {
         std::vector<std::string> texts;
         std::string description;
         std::string hint;
-        View* group = nullptr; // the focused control's titled group, if any
+        std::string editorText; // of a focused editor, to tell what typing changed
+        View* group = nullptr;  // the focused control's titled group, if any
     };
     Scene look();
     void say(const std::vector<std::string>& sentences);

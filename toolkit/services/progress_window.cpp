@@ -2,6 +2,7 @@
 
 #include "toolkit/core/globals.h"
 #include "toolkit/services/bevel.h"
+#include "toolkit/services/narrator.h"
 #include "toolkit/services/printer.h"
 
 #include "pc/pc.h"
@@ -102,6 +103,7 @@ void printTextLines(View& owner, const char* const* lines, std::optional<std::st
     int pageLine = 0;
     if (!printHeader(title, pageLine)) {
         pc::printerEndJob();
+        if (Narrator* n = narrator()) n->note("Printing failed");
         return;
     }
     int count = 0, longest = 0;
@@ -122,10 +124,12 @@ void printTextLines(View& owner, const char* const* lines, std::optional<std::st
 
     PrintCancelCheck check(&owner);
     bool ejectAtEnd = true;
+    const char* outcome = "Printing finished";
     for (int k = 0; k < count; ++k) {
         if (check.escPressed()) {
             printString(std::string(1, formFeed));
             ejectAtEnd = false;
+            outcome = "Printing stopped";
             break;
         }
         const char* text = lines[k];
@@ -140,6 +144,7 @@ void printTextLines(View& owner, const char* const* lines, std::optional<std::st
         sendProgress(progress, k);
         if (!printed) {
             ejectAtEnd = false;
+            outcome = "Printing failed";
             break;
         }
         if (++pageLine == kPageLines) {
@@ -147,12 +152,13 @@ void printTextLines(View& owner, const char* const* lines, std::optional<std::st
             pageLine = 0;
         }
     }
-    if (ejectAtEnd) printString(std::string(1, formFeed));
-    pc::printerEndJob();
+    if (ejectAtEnd && !printString(std::string(1, formFeed))) outcome = "Printing failed";
+    if (!pc::printerEndJob()) outcome = "Printing failed";
     if (progress) {
         destroyView(progress);
         if (desktop) desktop->drawView();
     }
+    if (Narrator* n = narrator()) n->note(outcome);
 }
 
 } // namespace kvl
