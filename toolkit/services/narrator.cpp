@@ -140,8 +140,18 @@ std::string Narrator::plain(std::string_view text) {
     // Only the first pair of marks counts; a later '~' is shown as it is.
     const std::size_t open = text.find('~');
     const std::size_t close = open == std::string_view::npos ? open : text.find('~', open + 1);
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (i != open && i != close) out += text[i];
+    // Arrows and line drawing are pictures, not words ("\x11\xC4 Previous").
+    auto picture = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != 1) || (byte >= 0xB0 && byte <= 0xDF);
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == open || i == close || picture(text[i])) continue;
+        if (text[i] == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += text[i];
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
     return out;
 }
 
@@ -224,10 +234,15 @@ std::vector<std::string> Narrator::readAll(View& top) {
                 if (!blank(*line)) all.push_back(plain(*line));
             return;
         }
-        if (!(v.options & of::selectable) || dynamic_cast<Group*>(&v)) return;
+        // A button whose command is disabled is out of the tab order but
+        // still on the screen, greyed.
+        auto* button = dynamic_cast<Button*>(&v);
+        const bool greyed = button && !button->commandEnabled(button->command);
+        if ((!(v.options & of::selectable) && !greyed) || dynamic_cast<Group*>(&v)) return;
         std::string text = describe(v);
         if (text.empty()) return;
-        all.push_back(text + (&v == scene.focused ? ", focused" : ""));
+        all.push_back(text + (greyed ? ", unavailable" : "") +
+                      (&v == scene.focused ? ", focused" : ""));
     });
     return all;
 }

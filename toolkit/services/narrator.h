@@ -65,8 +65,8 @@ class Narrator : public Narration {
     // control, the focused one marked.
     std::vector<std::string> readAll(View& top);
 
-    // A title or label as it is read: without the hot-letter marks and the
-    // centring byte.
+    // A title or label as it is read: without the hot-letter marks, the
+    // centring byte and the characters that draw pictures (arrows, lines).
     static std::string plain(std::string_view text);
 
   private:
