@@ -189,7 +189,7 @@ void SurveyWindow::recordAnswer(std::int16_t choice) {
 
 void SurveyWindow::answer(std::int16_t choice) {
     beepForward(state_.soundEnabled);
-    if (Narrator* n = narrator(); n && choice >= 1 && choice <= kAnswerChoices)
+    if (Narrator* n = narrator(); n && pc::announcing() && choice >= 1 && choice <= kAnswerChoices)
         n->note(std::string(survey::answerLabels[static_cast<std::size_t>(choice - 1)]) +
                 ", recorded");
     recordAnswer(choice);

@@ -57,12 +57,12 @@ TEST(Narration, AShortSurveyAsItIsHeard) {
     EXPECT_EQ(run.status, 0);
     const std::vector<std::string> lines = heard(run);
     // Survey Options opens on Long; Alt+S chooses Short.
-    EXPECT_EQ(after(lines, "assertive Survey Options, dialog", 5),
-              (std::vector<std::string>{
-                  "assertive Survey Options, dialog", "polite Survey Length group",
-                  "polite Long, radio button, checked, 3 of 3",
-                  "polite Select this for a long survey (168 questions)",
-                  "assertive Short, radio button, checked, 1 of 3"}));
+    EXPECT_EQ(
+        after(lines, "assertive Survey Options, dialog", 5),
+        (std::vector<std::string>{"assertive Survey Options, dialog", "polite Survey Length group",
+                                  "polite Long, radio button, checked, 3 of 3",
+                                  "polite Select this for a long survey (168 questions)",
+                                  "assertive Short, radio button, checked, 1 of 3"}));
     // The first question, its focused answer, and after Tab the next one.
     const auto first = after(lines, "assertive Quintavera, survey window", 7);
     ASSERT_EQ(first.size(), 7u);
@@ -84,10 +84,12 @@ TEST(Narration, AShortSurveyAsItIsHeard) {
     EXPECT_TRUE(std::equal(second.begin() + 6, second.end(), second.begin() + 1));
     // F12 reads the whole window, control by control.
     const auto all = after(lines, "assertive Quintavera, survey window", 100);
-    const std::vector<std::string> controls = {
-        "polite 1, Like Strongly, button", "polite 2, Like Moderately, button",
-        "polite 3, Unsure, or No Opinion, button, focused", "polite Beginning, button",
-        "polite Previous, button", "polite Next, button"};
+    const std::vector<std::string> controls = {"polite 1, Like Strongly, button",
+                                               "polite 2, Like Moderately, button",
+                                               "polite 3, Unsure, or No Opinion, button, focused",
+                                               "polite Beginning, button",
+                                               "polite Previous, button",
+                                               "polite Next, button"};
     for (const std::string& c : controls)
         EXPECT_NE(std::find(all.begin(), all.end(), c), all.end()) << c;
     // Ending without enough answers warns; Esc goes back to the questions.
@@ -103,7 +105,8 @@ TEST(Narration, ASightedUserSeesAndHearsTheSameWithAListener) {
     ScriptRun plain("QUINTAV", "plain", kSurvey);
     EXPECT_EQ(listened.status, plain.status);
     for (const char* snap : {"question.png", "idle.png"})
-        EXPECT_EQ(pc::testkit::readBytes(listened.dir / snap), pc::testkit::readBytes(plain.dir / snap))
+        EXPECT_EQ(pc::testkit::readBytes(listened.dir / snap),
+                  pc::testkit::readBytes(plain.dir / snap))
             << snap;
     EXPECT_EQ(listened.tones(), plain.tones());
     EXPECT_FALSE(pc::testkit::readText(listened.dir / "said.log").empty());

@@ -124,8 +124,8 @@ void Narrator::addWindowTexts(WindowTexts texts) {
     windowTexts_.push_back(std::move(texts));
 }
 
-void Narrator::note(std::string sentence) {
-    if (pc::announcing()) notes_.push_back(std::move(sentence));
+void Narrator::note(std::string_view sentence) {
+    if (pc::announcing()) notes_.emplace_back(sentence);
 }
 
 void Narrator::sayNow(std::string_view sentence) {

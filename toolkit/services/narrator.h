@@ -47,7 +47,7 @@ class Narrator : public Narration {
     void addWindowTexts(WindowTexts texts);
 
     // A sentence for the next pass, said before what it finds.
-    void note(std::string sentence);
+    void note(std::string_view sentence);
     // Said at once, for work that runs without letting the views settle.
     void sayNow(std::string_view sentence);
     // The focused control is read again at the next pass, also unchanged.
