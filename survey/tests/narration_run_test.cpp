@@ -57,12 +57,13 @@ TEST(Narration, AShortSurveyAsItIsHeard) {
     EXPECT_EQ(run.status, 0);
     const std::vector<std::string> lines = heard(run);
     // Survey Options opens on Long; Alt+S chooses Short.
-    EXPECT_EQ(
-        after(lines, "assertive Survey Options, dialog", 5),
-        (std::vector<std::string>{"assertive Survey Options, dialog", "polite Survey Length group",
-                                  "polite Long, radio button, checked, 3 of 3",
-                                  "polite Select this for a long survey (168 questions)",
-                                  "assertive Short, radio button, checked, 1 of 3"}));
+    EXPECT_EQ(after(lines, "assertive Survey Options, dialog", 8),
+              (std::vector<std::string>{
+                  "assertive Survey Options, dialog", "polite Survey Length: Long",
+                  "polite Survey Length group", "polite Long, radio button, checked, 3 of 3",
+                  "polite Select this for a long survey (168 questions)",
+                  "assertive Survey Length: Short", "polite Short, radio button, checked, 1 of 3",
+                  "polite Select this for a short survey (56 questions)"}));
     // The first question, its focused answer, and after Tab the next one.
     const auto first = after(lines, "assertive Quintavera, survey window", 7);
     ASSERT_EQ(first.size(), 7u);

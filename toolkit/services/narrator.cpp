@@ -188,6 +188,13 @@ std::vector<std::string> Narrator::windowTexts(View& top) {
     std::vector<std::string> buttons;
     bool onlyButtons = true;
     walk(*window, [&](View& v) {
+        // A group's choice, also when a letter changed it from elsewhere.
+        if (auto* group = dynamic_cast<ControlGroup*>(&v); group && !group->title.empty()) {
+            for (View* c = group->first; c; c = c->next)
+                if (auto* item = dynamic_cast<ToggleItem*>(c); item && item->checked)
+                    texts.push_back(plain(group->title) + ": " + plain(item->label));
+            return;
+        }
         // A text that scrolls is read by the line at its top, as it moves.
         if (auto* scroller = dynamic_cast<TextScroller*>(&v);
             scroller && !(scroller->options & of::selectable)) {
