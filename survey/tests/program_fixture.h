@@ -203,6 +203,8 @@ struct RunOptions {
     Interception* interception = nullptr;
     // Where the printer writes; empty: the machine's default.
     std::string printer = {};
+    // Where announcements are logged; empty: nobody listens.
+    std::string announceLog = {};
 };
 
 // Continue, in the about box the program opens on.
@@ -216,6 +218,7 @@ inline void runProgram(const std::string& script, const RunOptions& options,
     pc::Settings settings =
         pc::testing::headlessSettings(options.passAboutBox ? kContinue + script : script);
     if (!options.printer.empty()) settings.printer = options.printer;
+    settings.announceLog = options.announceLog;
     kvl::testkit::ToolkitMachine machine(settings);
     pc::testing::recordTones();
     ProgramState own;

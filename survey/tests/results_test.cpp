@@ -2,15 +2,20 @@
 // headless, and the whole sequence driven through the program, from View
 // The Results in the End of Survey dialog.
 #include "pc/testkit/files.h"
+#include "survey/narration.h"
 #include "survey/results.h"
 #include "survey/tests/program_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
+#include <tuple>
 
 using namespace programtest;
 namespace fs = std::filesystem;
@@ -473,3 +478,107 @@ TEST(ResultsScreens, HelpAndBrowserButtonsAskTheApplication) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- heard
+
+namespace {
+
+// The lines of an announcement log without times and politeness.
+std::vector<std::string> heardTexts(const fs::path& log) {
+    std::vector<std::string> lines;
+    std::istringstream in(pc::testkit::readText(log));
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t first = line.find(' '), second = line.find(' ', first + 1);
+        lines.push_back(line.substr(second + 1));
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(ResultsScreens, AreReadAsTheModelGivesThem) {
+    struct Case {
+        const char* what;
+        std::set<int> liked; // as above; none: the shipped bank
+        std::string answers; // the 56 answers, one character each
+    } cases[] = {
+        {"all unsure", {}, std::string(56, '3')},
+        {"two areas liked", {1, 6}, std::string(56, '1')},
+        {"mixed answers, the shipped bank",
+         {},
+         [] {
+             std::string a;
+             for (int i = 0; i < 56; ++i)
+                 a += static_cast<char>('1' + (i * 7 + i / 5) % 5);
+             return a;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const pc::testkit::TempDir dir("results-heard");
+        RunOptions options;
+        if (!c.liked.empty()) {
+            writeBank(dir.path, c.liked);
+            options.directory = dir.path.string() + "/";
+        }
+        options.announceLog = (dir.path / "said.log").string();
+        ProgramState state;
+        options.state = &state;
+        std::string script = keys("Alt+s") + keys("Enter");
+        for (char a : c.answers)
+            script += keys(std::string(1, a));
+        runProgram(script + keys("v") + keys("Enter", 4) + keys("Alt+x") + keys("y"), options,
+                   [](ProgramState& s) { return new SurveyApp(s); });
+        const std::vector<std::string> heard = heardTexts(dir.path / "said.log");
+        auto find = [&](const std::string& text) {
+            const auto it = std::find(heard.begin(), heard.end(), text);
+            EXPECT_NE(it, heard.end()) << text;
+            return it;
+        };
+
+        // The profile: each area's bar as the chart draws it.
+        const Scoring scoring(state.tables.score, state.tables.weight, 56);
+        const ProfileBars bars = profileBars(scoring);
+        auto line = find("Occupational Preference Profile, dialog");
+        for (int k = 0; k < kJobAreas && line != heard.end(); ++k) {
+            const std::string& spoken = *++line;
+            const std::string name = jobAreaNames[static_cast<std::size_t>(k)];
+            ASSERT_EQ(spoken.rfind(name + ": ", 0), 0u) << spoken;
+            const std::size_t bar = spoken.find("(bar ");
+            ASSERT_NE(bar, std::string::npos) << spoken;
+            EXPECT_EQ(std::atoi(spoken.c_str() + bar + 5), bars[static_cast<std::size_t>(k)])
+                << spoken;
+            EXPECT_EQ(spoken.substr(name.size() + 2, bar - name.size() - 3),
+                      profileLevel(bars[static_cast<std::size_t>(k)]));
+        }
+        // The balances: value and message.
+        for (const auto& [title, value, messages] :
+             {std::tuple{"People/Things", peopleThingsBalance(state.tables), &peopleThingsMessages},
+              std::tuple{"Data/Ideas", dataIdeasBalance(state.tables), &dataIdeasMessages}}) {
+            line = find(std::string(title) + ", dialog");
+            if (line == heard.end() || line + 2 >= heard.end()) continue;
+            EXPECT_EQ(line[1].rfind("Balance " + std::to_string(value) + ", ", 0), 0u) << line[1];
+            EXPECT_EQ(line[2], balanceText(*messages, value));
+        }
+        // The map: one line per region the map colours, by its hours.
+        line = find("The World-Of-Work Map, dialog");
+        RegionFlags spoken{};
+        if (line != heard.end()) line += 2; // the title, then how the disc is read
+        for (; line < heard.end() && line->rfind("Your profile area from ", 0) == 0; ++line)
+            spoken[static_cast<std::size_t>((std::atoi(line->c_str() + 23) + 3) % 12)] = 1;
+        EXPECT_EQ(spoken, state.tables.regions);
+    }
+}
+
+TEST(ResultsScreens, AProfileBarIsReadAsTheNearestColumnOfTheScale) {
+    struct Case {
+        std::int16_t bar;
+        const char* level;
+    } cases[] = {{5, "Dislike Strongly"},        {46, "Dislike Strongly"},
+                 {47, "Dislike Moderately"},     {140, "Dislike Moderately"},
+                 {141, "Unsure, or No Opinion"}, {188, "Unsure, or No Opinion"},
+                 {235, "Like Moderately"},       {328, "Like Moderately"},
+                 {329, "Like Strongly"},         {376, "Like Strongly"}};
+    for (const Case& c : cases)
+        EXPECT_STREQ(profileLevel(c.bar), c.level) << c.bar;
+}
