@@ -12,7 +12,7 @@ namespace game {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::announced;
+using testing::announcements;
 using testing::block;
 using testing::save;
 using testing::Session;
@@ -56,7 +56,7 @@ TEST(Narration, TheTitleMenuReadsItsItemsAndValues) {
         "assertive Play",
         "assertive Save settings",
     };
-    EXPECT_EQ(announced(log), want);
+    EXPECT_EQ(announcements(log), want);
 }
 
 TEST(Narration, TheTableAndTheNameEntryAreRead) {
@@ -89,7 +89,7 @@ TEST(Narration, TheTableAndTheNameEntryAreRead) {
         "assertive o",
         "polite Name Jo. Any key returns to the menu",
     };
-    EXPECT_EQ(announced(log), want);
+    EXPECT_EQ(announcements(log), want);
 
     // The menu's High scores item reads the table as it now is.
     testing::TempDir dir2;
@@ -108,7 +108,7 @@ TEST(Narration, TheTableAndTheNameEntryAreRead) {
         "polite 3: no name, 20 points, 1 drops, level 2 to 4, 1 December 2001",
         "polite Any key returns to the menu",
     };
-    EXPECT_EQ(announced(log2), table);
+    EXPECT_EQ(announcements(log2), table);
 }
 
 TEST(Narration, ADemonstrationSaysOnlyThatItRunsAndTheMenuComesBack) {
@@ -124,7 +124,7 @@ TEST(Narration, ADemonstrationSaysOnlyThatItRunsAndTheMenuComesBack) {
         "assertive Demonstration game; any key ends it",
         "assertive Menu: High scores",
     };
-    EXPECT_EQ(announced(log), want);
+    EXPECT_EQ(announcements(log), want);
 }
 
 } // namespace

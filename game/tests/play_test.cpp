@@ -326,7 +326,7 @@ TEST(PlayLoop, AListenerHearsTheStartTheScoresTheEndAndTheTable) {
     ASSERT_TRUE(player.named);
     const ScoreTable t = readTable(load(s.file("GLOBRAIN.RES")), 7, 8);
     ASSERT_EQ(t.count, 1);
-    const std::vector<std::string> heard = testing::announced(log);
+    const std::vector<std::string> heard = testing::announcements(log);
     const auto start =
         std::find(heard.begin(), heard.end(), "assertive Game started: level 1, set 8, width 7");
     ASSERT_NE(start, heard.end());

@@ -5,10 +5,10 @@
 
 #include "game/program.h"
 #include "pc/testing.h"
+#include "pc/testkit/announcements.h"
 #include "pc/testkit/testkit.h"
 #include "temp_dir.h"
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,13 +54,7 @@ struct Session {
 };
 
 // The lines of an announcement log without their times: "polite Score 120".
-inline std::vector<std::string> announced(const fs::path& log) {
-    std::vector<std::string> lines;
-    std::istringstream in(pc::testkit::readText(log));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line.substr(line.find(' ') + 1));
-    return lines;
-}
+using pc::testkit::announcements;
 
 // Whether a page (or a snapshot, in RGB) shows the block at (x, y).
 inline bool shows(const pc::testkit::Picture& p, const gfx::ImageBlock& block, int x, int y,

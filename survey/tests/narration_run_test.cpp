@@ -1,5 +1,6 @@
 // QUINTAV heard rather than seen: the announcement log of a survey run, and
 // the same run without a listener, which must look and sound the same.
+#include "pc/testkit/announcements.h"
 #include "pc/testkit/files.h"
 #include "pc/testkit/script_run.h"
 
@@ -13,15 +14,6 @@
 using pc::testkit::ScriptRun;
 
 namespace {
-
-// The log's lines without their times: "polite Question 1 of 56".
-std::vector<std::string> heard(const ScriptRun& run) {
-    std::vector<std::string> lines;
-    std::istringstream in(pc::testkit::readText(run.dir / "said.log"));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line.substr(line.find(' ') + 1));
-    return lines;
-}
 
 // The lines from the first that equals `from` on, `count` of them.
 std::vector<std::string> after(const std::vector<std::string>& lines, const std::string& from,
@@ -55,7 +47,7 @@ constexpr const char* kSurvey = "key c\nkey Alt+s\nkey Enter\nkey Tab\nkey 2\nke
 TEST(Narration, AShortSurveyAsItIsHeard) {
     ScriptRun run("QUINTAV", "heard", kSurvey, "", "PC_ANNOUNCE_LOG=said.log");
     EXPECT_EQ(run.status, 0);
-    const std::vector<std::string> lines = heard(run);
+    const std::vector<std::string> lines = pc::testkit::announcements(run.dir / "said.log");
     // Survey Options opens on Long; Alt+S chooses Short.
     EXPECT_EQ(after(lines, "assertive Survey Options, dialog", 8),
               (std::vector<std::string>{

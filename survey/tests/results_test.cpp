@@ -1,6 +1,7 @@
 // The results screens: the meter's needle and the map's sectors drawn
 // headless, and the whole sequence driven through the program, from View
 // The Results in the End of Survey dialog.
+#include "pc/testkit/announcements.h"
 #include "pc/testkit/files.h"
 #include "survey/narration.h"
 #include "survey/results.h"
@@ -481,21 +482,6 @@ TEST(ResultsScreens, HelpAndBrowserButtonsAskTheApplication) {
 
 // ---------------------------------------------------------------- heard
 
-namespace {
-
-// The lines of an announcement log without times and politeness.
-std::vector<std::string> heardTexts(const fs::path& log) {
-    std::vector<std::string> lines;
-    std::istringstream in(pc::testkit::readText(log));
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t first = line.find(' '), second = line.find(' ', first + 1);
-        lines.push_back(line.substr(second + 1));
-    }
-    return lines;
-}
-
-} // namespace
-
 TEST(ResultsScreens, AreReadAsTheModelGivesThem) {
     struct Case {
         const char* what;
@@ -529,7 +515,10 @@ TEST(ResultsScreens, AreReadAsTheModelGivesThem) {
             script += keys(std::string(1, a));
         runProgram(script + keys("v") + keys("Enter", 4) + keys("Alt+x") + keys("y"), options,
                    [](ProgramState& s) { return new SurveyApp(s); });
-        const std::vector<std::string> heard = heardTexts(dir.path / "said.log");
+        // Without the politeness: what is said.
+        std::vector<std::string> heard = pc::testkit::announcements(dir.path / "said.log");
+        for (std::string& h : heard)
+            h = h.substr(h.find(' ') + 1);
         auto find = [&](const std::string& text) {
             const auto it = std::find(heard.begin(), heard.end(), text);
             EXPECT_NE(it, heard.end()) << text;

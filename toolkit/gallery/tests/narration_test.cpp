@@ -2,6 +2,7 @@
 // texts and controls, typing, the radio group, a message box, and the two
 // keys that repeat and read everything. Without a listener those keys do
 // nothing, and nothing on the screen differs.
+#include "pc/testkit/announcements.h"
 #include "pc/testkit/files.h"
 #include "pc/testkit/script_run.h"
 
@@ -16,14 +17,6 @@ using pc::testkit::ScriptRun;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-Lines heard(const ScriptRun& run) {
-    Lines lines;
-    std::istringstream in(pc::testkit::readText(run.dir / "said.log"));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line.substr(line.find(' ') + 1));
-    return lines;
-}
 
 // The lines from the first that equals `from` on, as many as `want` has.
 Lines from(const Lines& lines, const Lines& want) {
@@ -43,7 +36,7 @@ constexpr const char* kControls = "key F8\nkey x\nkey Backspace\nkey Tab\nkey Do
 
 TEST(Narration, MenusAreReadItemByItem) {
     ScriptRun run("gallery", "heard-menus", kMenus, "", "PC_ANNOUNCE_LOG=said.log");
-    const Lines lines = heard(run);
+    const Lines lines = pc::testkit::announcements(run.dir / "said.log");
     const Lines cases[] = {
         {"assertive Menu bar", "polite File, menu, 1 of 4",
          "polite Windows, dialogs and leaving the gallery"},
@@ -66,7 +59,7 @@ TEST(Narration, MenusAreReadItemByItem) {
 
 TEST(Narration, AWindowItsTypingItsGroupAndAMessageBox) {
     ScriptRun run("gallery", "heard-controls", kControls, "", "PC_ANNOUNCE_LOG=said.log");
-    const Lines lines = heard(run);
+    const Lines lines = pc::testkit::announcements(run.dir / "said.log");
     const Lines want = {
         "assertive Scrolling, editing, choosing, window",
         "polite The gallery's long text, line 1 of 57",

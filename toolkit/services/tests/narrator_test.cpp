@@ -1,6 +1,7 @@
 // The narrator in-process: how a label reads, its keys taken only while
 // someone listens, boxes one after the other, and the printer's Error
 // dialog and the printing's outcome.
+#include "pc/testkit/announcements.h"
 #include "pc/testkit/files.h"
 #include "toolkit/controls/critical_error.h"
 #include "toolkit/controls/status_line.h"
@@ -9,8 +10,6 @@
 #include "toolkit/services/narrator.h"
 #include "toolkit/services/progress_window.h"
 #include "toolkit/testkit/toolkit_machine.h"
-
-#include <sstream>
 
 using namespace kvl;
 using namespace kvltest;
@@ -55,16 +54,9 @@ struct Heard {
                 app->getEvent(e);
                 if (e.what != ev::nothing) app->handleEvent(e);
             }
-        } catch (const pc::ScriptEnded&) {
-        }
+        } catch (const pc::ScriptEnded&) {}
     }
-    Lines lines() const {
-        Lines out;
-        std::istringstream in(pc::testkit::readText(dir / "said.log"));
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line.substr(line.find(' ') + 1));
-        return out;
-    }
+    Lines lines() const { return pc::testkit::announcements(dir / "said.log"); }
 };
 
 class NarratorTest : public ::testing::Test {};
@@ -125,7 +117,7 @@ TEST_F(NarratorTest, EachBoxIsReadAsItComesUpAndF11SaysTheLastAgain) {
                              "polite Saved.",
                              "polite Buttons: Ok",
                              "polite Ok, button",
-                                                          "assertive Information, dialog", // F12
+                             "assertive Information, dialog", // F12
                              "polite Saved.",
                              "polite Buttons: Ok",
                              "polite Ok, button, focused",
