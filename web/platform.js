@@ -1,8 +1,9 @@
 // The page side of the platform's web backend (pc/src/backend_web.cpp): the
 // canvas, the keyboard and mouse as events for the program, the speaker as a
-// Web Audio square wave, the printer as a download, and the settings the
-// address may give. Loaded before the program (emcc --pre-js), after the
-// page's own first script (page.html.in) has begun fetching what it needs.
+// Web Audio square wave, the printer as a download, the settings the
+// address may give, and what the program announces in the page's live
+// regions. Loaded before the program (emcc --pre-js), after the page's own
+// first script (page.html.in) has begun fetching what it needs.
 'use strict';
 
 Module.pc = (function () {
@@ -325,6 +326,34 @@ Module.pc = (function () {
       pc.oscillator = null;
       audio.suspend();
     }, Math.max(0, tone.end - audio.currentTime) * 1000 + 2000);
+  };
+
+  // Announcements go into the page's visually hidden live regions, a
+  // paragraph each, so that a screen reader in the browser says them: polite
+  // ones after what it is saying, assertive ones at once. Each paragraph
+  // carries its number, the order across the two regions. The oldest go
+  // when a region holds many.
+  const kKeptAnnouncements = 100;
+  let announced = 0;
+  function liveRegion(assertive) {
+    const id = assertive ? 'announce-assertive' : 'announce-polite';
+    let region = document.getElementById(id);
+    if (!region) {
+      region = document.createElement('div');
+      region.id = id;
+      region.className = 'spoken';
+      region.setAttribute('aria-live', assertive ? 'assertive' : 'polite');
+      document.body.appendChild(region);
+    }
+    return region;
+  }
+  pc.announce = function (text, assertive) {
+    const region = liveRegion(assertive);
+    const p = document.createElement('p');
+    p.textContent = text;
+    p.dataset.n = String(++announced);
+    region.appendChild(p);
+    while (region.childElementCount > kKeptAnnouncements) region.firstElementChild.remove();
   };
 
   // A finished print job becomes a download of its bytes. The printer file

@@ -34,7 +34,7 @@ std::string announcementText(std::string_view cp437) {
     return out;
 }
 
-Announcer::Announcer(const Settings& settings) {
+Announcer::Announcer(const Settings& settings, Backend& backend) : backend_(backend) {
     if (!settings.announceLog.empty()) {
         log_ = std::fopen(settings.announceLog.c_str(), "w");
         if (!log_)
@@ -60,6 +60,7 @@ void Announcer::announce(std::string_view cp437, Politeness politeness, std::uin
                      text.c_str());
         std::fflush(log_);
     }
+    if (backend_.announces()) backend_.announce(text, politeness == Politeness::Assertive);
     if (speech_) speech_->say(std::move(text), politeness);
 }
 

@@ -1,6 +1,7 @@
 // What the programs announce, handed to whoever listens: the announcement
 // log (PC_ANNOUNCE_LOG, one line per announcement: the machine's time in ms,
-// "polite" or "assertive", the text) and speech (PC_SPEECH).
+// "polite" or "assertive", the text), speech (PC_SPEECH) and a backend that
+// takes them (the browser page).
 #pragma once
 
 #ifndef PC_PLATFORM_INSIDE
@@ -8,6 +9,7 @@
 #endif
 
 #include "pc/pc.h"
+#include "pc/src/backend.h"
 #include "pc/src/speech.h"
 
 #include <cstdint>
@@ -26,12 +28,14 @@ class Announcer {
   public:
     // Opens the log settings.announceLog names and readies speech when
     // settings.speech asks for it.
-    explicit Announcer(const Settings& settings);
+    Announcer(const Settings& settings, Backend& backend);
     ~Announcer();
     Announcer(const Announcer&) = delete;
     Announcer& operator=(const Announcer&) = delete;
 
-    bool listening() const { return log_ || (speech_ && speech_->available()); }
+    bool listening() const {
+        return log_ || (speech_ && speech_->available()) || backend_.announces();
+    }
     void announce(std::string_view cp437, Politeness politeness, std::uint64_t nowMs);
     // From the event pump and the waits: speech hands over what waits.
     void idle() {
@@ -43,6 +47,7 @@ class Announcer {
     void finish();
 
   private:
+    Backend& backend_;
     std::FILE* log_ = nullptr;
     std::unique_ptr<Speech> speech_;
 };

@@ -68,6 +68,11 @@ class Backend {
     // device here, so that opening it takes none of the tone's time.
     virtual void prepareTone() {}
     virtual void warpMouse(int x, int y) = 0;
+    // Announcements, for a host whose own screen reader is to say them (the
+    // browser page's live region): whether it takes them, and one sentence,
+    // UTF-8, that interrupts what is being said when assertive.
+    virtual bool announces() const { return false; }
+    virtual void announce(const std::string& /*utf8*/, bool /*assertive*/) {}
     virtual bool hasDisplay() const = 0;
     virtual std::string error() const = 0;
 };

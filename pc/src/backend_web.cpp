@@ -30,6 +30,8 @@ EM_JS(void, pcWebPresent, (const std::uint32_t* rgba, int firstRow, int rowCount
 EM_JS(int, pcWebNextEvent, (int* record), { return Module.pc.nextEvent(record); });
 EM_JS(void, pcWebToneBegin, (unsigned hz, double startUs), { Module.pc.toneBegin(hz, startUs); });
 EM_JS(void, pcWebToneEnd, (double lengthUs), { Module.pc.toneEnd(lengthUs); });
+EM_JS(void, pcWebAnnounce, (const char* text, int assertive),
+      { Module.pc.announce(UTF8ToString(text), assertive != 0); });
 // Sleeps in the browser's event loop until an event or the time-out.
 EM_ASYNC_JS(void, pcWebWait, (int timeoutMs), { await Module.pc.wait(timeoutMs); });
 
@@ -84,6 +86,12 @@ class WebBackend final : public Backend {
 
     // A page cannot move the pointer; the driver's position is its own.
     void warpMouse(int, int) override {}
+
+    // The page's live regions: a screen reader in the browser just works.
+    bool announces() const override { return true; }
+    void announce(const std::string& utf8, bool assertive) override {
+        pcWebAnnounce(utf8.c_str(), assertive ? 1 : 0);
+    }
 
   private:
     void handle(const std::array<int, 6>& r, HostInput& input) {

@@ -44,7 +44,7 @@ struct Machine::Impl final : HostInput {
     Speaker speaker{settings, *backend, clock};
     Dos dos{settings};
     Printer printer{settings.printer};
-    Announcer announcer{settings}; // the announcement log and speech
+    Announcer announcer{settings, *backend}; // the log, speech and the page
     EndSignals signals{settings.endOnSignals};
     script::Player script; // loaded last: a bad script ends the program there
 
