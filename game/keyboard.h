@@ -13,6 +13,8 @@ namespace game {
 constexpr int kKeyBackspace = 8, kKeyEnter = 13, kKeyEsc = 27, kKeySpace = 32;
 constexpr int kKeyF10 = 256 + 0x44, kKeyUp = 256 + 0x48, kKeyLeft = 256 + 0x4B,
               kKeyRight = 256 + 0x4D, kKeyDown = 256 + 0x50;
+// A listener's keys: say the last again, read the whole menu.
+constexpr int kKeyF11 = 256 + 0x85, kKeyF12 = 256 + 0x86;
 int keyCode(std::uint16_t bios);
 
 // A pause during which typed keys still arrive (they wait in the buffer):

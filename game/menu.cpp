@@ -82,6 +82,12 @@ void TitleMenu::actOn(int key) {
     case kKeyRight:
         adjust(+1);
         break;
+    case kKeyF11:
+        narration_.repeat();
+        break;
+    case kKeyF12:
+        narration_.readMenu(selected_, game_.settings, scores_.best());
+        break;
     default:
         if (isSoundKey(key)) switchSound();
         break;
@@ -215,6 +221,9 @@ void TitleMenu::playGame() {
             break;
         case kKeyF10:
             game_.abortGame();
+            break;
+        case kKeyF11:
+            narration_.repeat();
             break;
         default:
             if (isSoundKey(key)) switchSound();

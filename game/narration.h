@@ -8,9 +8,11 @@
 #include "game/keyboard.h"
 #include "game/score_file.h"
 #include "game/settings.h"
+#include "pc/pc.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -42,6 +44,10 @@ class Narration {
     void nameEdited(const std::string& before, const std::string& after);
     void nameTaken(const std::string& name);
 
+    // F11: the last of it again. F12 in the menu: every item and value.
+    void repeat();
+    void readMenu(int selected, const Settings& s, std::uint32_t best);
+
     // The text an item reads as: its name, and its value when it has one.
     static std::string itemText(int item, const Settings& s);
     // One line of the table as it is read out.
@@ -49,8 +55,10 @@ class Narration {
 
   private:
     bool listening() const;
+    void say(const std::string& text, pc::Politeness politeness = pc::Politeness::Polite);
 
     const Keyboard& keyboard_;
+    std::vector<std::string> last_; // what the last call said
 };
 
 } // namespace game

@@ -30,7 +30,8 @@ TEST(Narration, TheTitleMenuReadsItsItemsAndValues) {
               "key Down\nkey Right\n"                         // Width at its limit
               "key Down\nkey Enter\nkey s\n"                  // Sound off, on
               "key Down\nkey Enter\n"                         // Save settings
-              "key Down\nkey Left\nkey Up\n",                 // Play, then Save settings
+              "key Down\nkey Left\nkey Up\n"                  // Play, then Save settings
+              "key F11\nkey F12\n",                           // again; the whole menu
               "2024-03-05T10:00:00", log.string());
     save(s.file("GLOBRAIN.RES"), block(7, 7, 1, {{"Max", 90}}));
     ASSERT_TRUE(s.runUntilScriptEnds());
@@ -55,6 +56,15 @@ TEST(Narration, TheTitleMenuReadsItsItemsAndValues) {
         "assertive Settings saved",
         "assertive Play",
         "assertive Save settings",
+        "assertive Save settings",
+        "assertive globrain menu, best score 90",
+        "polite Play",
+        "polite High scores",
+        "polite Level 1",
+        "polite Set 7",
+        "polite Width 7",
+        "polite Sound on",
+        "polite Save settings, selected",
     };
     EXPECT_EQ(announcements(log), want);
 }
