@@ -63,7 +63,8 @@ done
 # debug links dh_strip adds.
 fields() {
   dpkg-deb -f "$1" | grep -o '^[A-Za-z-]*:' | grep -vx 'Installed-Size:' | LC_ALL=C sort
-  dpkg-deb -f "$1" Package Version Architecture Maintainer Section Priority Depends Description
+  dpkg-deb -f "$1" Package Version Architecture Maintainer Section Priority Depends Suggests \
+    Description
 }
 diff <(fields "$ours") <(fields "$theirs") ||
   fail "the control fields differ (< make deb, > dpkg-buildpackage)"
