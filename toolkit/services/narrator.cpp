@@ -12,6 +12,8 @@
 #include "toolkit/core/globals.h"
 #include "toolkit/services/progress_window.h"
 
+#include <cctype>
+
 namespace kvl {
 namespace {
 
@@ -235,10 +237,23 @@ std::vector<std::string> Narrator::readAll(View& top) {
         return all;
     }
     walk(top, [&](View& v) {
-        // All of a text, not just its top line.
+        // All of a text, not just its top line, as sentences rather than
+        // screen lines: a line that starts in lower case goes on from the
+        // line before, which was wrapped to fit the window.
         if (auto* scroller = dynamic_cast<TextScroller*>(&v)) {
-            for (const char* const* line = scroller->lines; line && *line; ++line)
-                if (!blank(*line)) all.push_back(plain(*line));
+            bool goesOn = false;
+            for (const char* const* line = scroller->lines; line && *line; ++line) {
+                std::string text = plain(*line);
+                if (blank(text)) { // also a rule drawn with lines
+                    goesOn = false;
+                    continue;
+                }
+                if (goesOn && std::islower(static_cast<unsigned char>(text[0])))
+                    all.back() += " " + text;
+                else
+                    all.push_back(std::move(text));
+                goesOn = true;
+            }
             return;
         }
         // A button whose command is disabled is out of the tab order but

@@ -6,10 +6,13 @@
 #include "toolkit/controls/critical_error.h"
 #include "toolkit/controls/status_line.h"
 #include "toolkit/core/tests/fixture.h"
+#include "toolkit/services/help_window.h"
 #include "toolkit/services/message_box.h"
 #include "toolkit/services/narrator.h"
 #include "toolkit/services/progress_window.h"
 #include "toolkit/testkit/toolkit_machine.h"
+
+#include <algorithm>
 
 using namespace kvl;
 using namespace kvltest;
@@ -138,4 +141,42 @@ TEST_F(NarratorTest, APrinterThatFailsIsReadInItsErrorDialogAndPrintingAsFailed)
                              "assertive Printing failed",
                              "polite No window is open; F10 opens the menu bar",
                          }));
+}
+
+TEST_F(NarratorTest, F12ReadsAWrappedTextAsSentencesNotAsScreenLines) {
+    Heard h("key F12\nkey Esc\n");
+    static const char* const kText[] = {"\x03"
+                                        "HEADING",
+                                        "A paragraph that the window",
+                                        "wraps over three",
+                                        "lines; then a list:",
+                                        "",
+                                        "FIRST ITEM",
+                                        "Second item",
+                                        "\xC4\xC4\xC4\xC4",
+                                        "and a line after a rule",
+                                        nullptr};
+    auto* w =
+        new Helpwindow({0, 0}, {413, 340}, 11, "Some Help", kText, {15, 10, 0, 11, 10},
+                       {15, 10, 0, 1, 0, 10, 2}, {15, 10, 15, 10, 0, 15}, {15, 10, 5, 0, 1}, 3, 0);
+    EXPECT_EQ(desktop->execView(w), cm::cancel);
+    destroyView(w);
+    const Lines lines = h.lines();
+    // The second time the title comes is F12's reading.
+    auto f12 = std::find(lines.begin(), lines.end(), "assertive Some Help, dialog");
+    ASSERT_NE(f12, lines.end());
+    f12 = std::find(f12 + 1, lines.end(), "assertive Some Help, dialog");
+    EXPECT_EQ(Lines(f12, lines.end()), (Lines{
+                                           "assertive Some Help, dialog",
+                                           "polite HEADING, line 1 of 9",
+                                           "polite Buttons: Print, OK",
+                                           "polite HEADING",
+                                           "polite A paragraph that the window wraps over "
+                                           "three lines; then a list:",
+                                           "polite FIRST ITEM",
+                                           "polite Second item",
+                                           "polite and a line after a rule",
+                                           "polite Print, button",
+                                           "polite OK, button, focused",
+                                       }));
 }
