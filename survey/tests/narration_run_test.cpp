@@ -18,13 +18,9 @@ namespace {
 // The lines from the first that equals `from` on, `count` of them.
 std::vector<std::string> after(const std::vector<std::string>& lines, const std::string& from,
                                std::size_t count) {
-    auto it = std::find(lines.begin(), lines.end(), from);
-    if (it == lines.end()) {
-        ADD_FAILURE() << "never heard: " << from;
-        return {};
-    }
-    const auto n = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(count), lines.end() - it);
-    return {it, it + n};
+    std::vector<std::string> heard = pc::testkit::heardFrom(lines, from, count);
+    if (heard.empty()) ADD_FAILURE() << "never heard: " << from;
+    return heard;
 }
 
 // Whether the text is one of the bank's activities (a line of its own in

@@ -20,10 +20,7 @@ namespace {
 
 // The lines from the first that equals `from` on, as many as `want` has.
 Lines from(const Lines& lines, const Lines& want) {
-    auto it = std::find(lines.begin(), lines.end(), want.front());
-    const auto n =
-        std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(want.size()), lines.end() - it);
-    return {it, it + n};
+    return pc::testkit::heardFrom(lines, want.front(), want.size());
 }
 
 constexpr const char* kMenus = "key F10\nkey Down\nkey Down\nkey F12\nkey Esc\nwait 100\n"
