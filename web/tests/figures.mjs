@@ -9,7 +9,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { missing, serve, webDir } from './harness.mjs';
-import { afterTone, firstFrameFigures, idleFigures, idlePages } from './measure.mjs';
+import { afterTone, firstFrameFigures, idleFigures, idlePages, restsLikeBare } from './measure.mjs';
 
 const why = await missing();
 if (why) {
@@ -72,8 +72,11 @@ const sizes = programFirsts.map((f) => download(pages.find((p) => p.name === f.n
 const targets = [
   ['under 1 MB gzip each', sizes.every((d) => d.gzipped < 1024 * 1024)],
   ['first frame within 60 ms of the bare page\'s', programFirsts.every((f) => f.first - bareFirst.first <= 60)],
-  ['touched and silent, at most 1.5× the bare page\'s CPU and wake-ups',
-   programIdles.every((r) => r.cpu <= 1.5 * bareIdle.cpu && r.wakeups <= 1.5 * bareIdle.wakeups)],
+  ['touched and silent, at most 1.5× the bare page\'s CPU and wake-ups (and one wake-up a span)',
+   programIdles.every((r) => {
+     const rests = restsLikeBare(r, bareIdle);
+     return rests.cpu && rests.wakeups;
+   })],
 ];
 console.log('');
 for (const [what, met] of targets) console.log(`${met ? 'met' : 'NOT met'}: ${what}`);

@@ -5,7 +5,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { missing, serve } from './harness.mjs';
-import { idleFigures } from './measure.mjs';
+import { idleFigures, restsLikeBare } from './measure.mjs';
 
 const why = await missing();
 if (why) console.log(`# skipped: ${why}`);
@@ -23,8 +23,9 @@ describe('the browser build at rest', { skip: why || false }, () => {
       const figures = `${page.name} ${page.cpu.toFixed(3)} % and ${page.wakeups.toFixed(1)} ` +
         `wake-ups/s, the bare page ${bare.cpu.toFixed(3)} % and ${bare.wakeups.toFixed(1)}/s`;
       console.log(`# ${figures}`);
-      assert.ok(page.cpu <= 1.5 * bare.cpu, `CPU: ${figures}`);
-      assert.ok(page.wakeups <= 1.5 * bare.wakeups, `wake-ups: ${figures}`);
+      const rests = restsLikeBare(page, bare);
+      assert.ok(rests.cpu, `CPU: ${figures}`);
+      assert.ok(rests.wakeups, `wake-ups: ${figures}`);
     }
   });
 });

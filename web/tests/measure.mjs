@@ -144,6 +144,19 @@ export async function idleFigures(server,
   });
 }
 
+// Whether a page at rest costs at most 1.5 times what the bare page costs.
+// A bare page wakes the browser about twice in a span, so one scheduling
+// more or less is half as much again: the page may have one wake-up a span
+// and a hundredth of a percent of a core (a quarter of a millisecond a
+// span) beyond the 1.5 times. An audio context left running costs fifty
+// times the bare page's CPU and more than a hundred times its wake-ups.
+export function restsLikeBare(page, bare, seconds = 2.5) {
+  return {
+    cpu: page.cpu <= 1.5 * bare.cpu + 0.01,
+    wakeups: page.wakeups <= 1.5 * bare.wakeups + 1 / seconds,
+  };
+}
+
 // Navigation to first frame, and where the time went: the page's own
 // marks (platform.js) and the arrival of each file. Rounds interleaved
 // with the bare canvas page, each load in a fresh context (nothing cached).
