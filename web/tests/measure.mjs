@@ -1,7 +1,8 @@
 // Measuring the pages as a visitor's machine pays for them: the CPU and the
 // wake-ups of the whole Chromium process tree (every thread of the browser,
 // its GPU, network, audio and renderer processes, from
-// /proc/PID/task/*/schedstat: run time, times scheduled in) while a page sits
+// /proc/PID/task/*: the run time from schedstat, the wake-ups as the times a
+// thread went to sleep of itself from status) while a page sits
 // idle after a click and a key, and the time from navigation to the first
 // frame with what it waits for. Always side by side with a bare canvas page
 // (tests/bare.html), rounds interleaved.
@@ -37,7 +38,7 @@ function processes() {
   return all;
 }
 
-// Run time (ns) and times scheduled in of every thread of the tree under root.
+// Run time (ns) and sleeps of every thread of the tree under root.
 function threadTimes(root) {
   const all = processes();
   const tree = new Set([root]);
@@ -60,9 +61,13 @@ function threadTimes(root) {
     }
     for (const tid of tids) {
       try {
-        const [run, , slices] = readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'latin1')
-          .trim().split(/\s+/).map(Number);
-        times.set(`${pid}/${tid}`, { run, slices });
+        const task = `/proc/${pid}/task/${tid}`;
+        const [run] = readFileSync(`${task}/schedstat`, 'latin1').trim().split(/\s+/).map(Number);
+        // Each sleep of its own ends in a wake-up; the times a busy machine
+        // took the CPU from it (nonvoluntary) are no wake-ups of the page's.
+        const status = readFileSync(`${task}/status`, 'latin1');
+        const sleeps = Number(/^voluntary_ctxt_switches:\s*(\d+)/m.exec(status)[1]);
+        times.set(`${pid}/${tid}`, { run, sleeps });
       } catch {
         // gone meanwhile
       }
@@ -78,13 +83,13 @@ export async function treeLoad(browser, seconds) {
   await new Promise((done) => setTimeout(done, seconds * 1000));
   const after = threadTimes(browser.rootPid);
   const elapsed = Number(process.hrtime.bigint() - t0) / 1e9;
-  let run = 0, slices = 0;
+  let run = 0, sleeps = 0;
   for (const [key, t] of after) {
-    const b = before.get(key) || { run: 0, slices: 0 };
+    const b = before.get(key) || { run: 0, sleeps: 0 };
     run += t.run - b.run;
-    slices += t.slices - b.slices;
+    sleeps += t.sleeps - b.sleeps;
   }
-  return { cpu: run / 1e9 / elapsed * 100, wakeups: slices / elapsed };
+  return { cpu: run / 1e9 / elapsed * 100, wakeups: sleeps / elapsed };
 }
 
 // What each page is given before it is measured idle: the time it takes to
