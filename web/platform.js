@@ -272,17 +272,24 @@ Module.pc = (function () {
   // oscillator that may go on into the next.
   const kLatency = 0.025; // s: room for the audio thread's next quantum
   const kGoesOnMargin = 0.01; // s: a stop this close may be rendered already
-  pc.toneBegin = function (hz, startUs) {
+  // Made before the program takes a tone's time (the backend's
+  // prepareTone): making it can hold the page up for a good part of 100 ms.
+  pc.prepareTone = function () {
     const activation = navigator.userActivation;
-    if (!pc.userActed && !(activation && activation.hasBeenActive)) return;
-    if (typeof AudioContext === 'undefined') return;
+    if (!pc.userActed && !(activation && activation.hasBeenActive)) return null;
+    if (typeof AudioContext === 'undefined') return null;
     if (!pc.audio) {
       pc.audio = new AudioContext();
       pc.gain = pc.audio.createGain();
       pc.gain.gain.value = 0.05;
       pc.gain.connect(pc.audio.destination);
     }
-    const audio = pc.audio;
+    return pc.audio;
+  };
+
+  pc.toneBegin = function (hz, startUs) {
+    const audio = pc.prepareTone();
+    if (!audio) return;
     clearTimeout(pc.silentTimer);
     pc.silentTimer = null;
     if (audio.state === 'suspended') audio.resume();

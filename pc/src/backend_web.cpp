@@ -30,6 +30,7 @@ EM_JS(void, pcWebPresent, (const std::uint32_t* rgba, int firstRow, int rowCount
 EM_JS(int, pcWebNextEvent, (int* record), { return Module.pc.nextEvent(record); });
 EM_JS(void, pcWebToneBegin, (unsigned hz, double startUs), { Module.pc.toneBegin(hz, startUs); });
 EM_JS(void, pcWebToneEnd, (double lengthUs), { Module.pc.toneEnd(lengthUs); });
+EM_JS(void, pcWebPrepareTone, (), { Module.pc.prepareTone(); });
 EM_JS(void, pcWebAnnounce, (const char* text, int assertive),
       { Module.pc.announce(UTF8ToString(text), assertive != 0); });
 // Sleeps in the browser's event loop until an event or the time-out.
@@ -83,6 +84,9 @@ class WebBackend final : public Backend {
         pcWebToneBegin(hz, static_cast<double>(startUs));
     }
     void toneEnd(std::uint64_t lengthUs) override { pcWebToneEnd(static_cast<double>(lengthUs)); }
+    // Making the page's audio context takes the browser a while: before the
+    // tone's time is read, so that the tone is not held longer for it.
+    void prepareTone() override { pcWebPrepareTone(); }
 
     // A page cannot move the pointer; the driver's position is its own.
     void warpMouse(int, int) override {}
