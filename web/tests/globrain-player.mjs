@@ -31,7 +31,7 @@ function readBoard(png) {
 }
 
 // The bottom run of a column: its kind and length.
-function bottomRun(column) {
+export function bottomRun(column) {
   if (!column.length) return ['', 0];
   const kind = column[column.length - 1];
   let n = 0;
@@ -40,7 +40,7 @@ function bottomRun(column) {
 }
 
 // How good a board is: like bottom runs as long as can be, columns short.
-function worth(columns) {
+export function worth(columns) {
   let longest = 0;
   for (let i = 0; i < columns.length; ++i)
     for (let j = 0; j < columns.length; ++j) {
