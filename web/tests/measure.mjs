@@ -119,15 +119,20 @@ export const afterTone = { name: 'globrain after a tone', page: 'globrain.html',
 // each page. The browser's own work now and then (its process's timers, the
 // network and storage services) falls into some spans and not others. Each
 // page has a browser of its own, so that nothing a page before it left
-// running (an audio service, a renderer ending) is counted against it.
-export async function idleFigures(server,
-                                  { seconds = 2.5, windows = 4, rounds = 3, pages = idlePages } = {}) {
+// running (an audio service, a renderer ending) is counted against it. The
+// site's service worker is left out unless worker says: the browser keeps
+// it running for half a minute after its last fetch (on that machine 0.02 %
+// of a core and 0.8 wake-ups a second more), which is the browser's cost of
+// any worker, not the page's at rest.
+export async function idleFigures(server, { seconds = 2.5, windows = 4, rounds = 3,
+                                            pages = idlePages, worker = false } = {}) {
   const samples = new Map(pages.map((p) => [p.name, []]));
   for (let round = 0; round < rounds; ++round) {
     for (const p of pages) {
       const browser = await measuredBrowser();
       try {
-        const tab = watchErrors(await browser.newPage());
+        const options = { serviceWorkers: worker ? 'allow' : 'block' };
+        const tab = watchErrors(await browser.newPage(options));
         await tab.goto(address(server, p.page));
         await firstFrame(tab);
         const loaded = Date.now();
