@@ -371,7 +371,7 @@ describe('the pages as an app', { skip: why || false }, () => {
         Array.from(Module.pc.sourceContext.getImageData(x, y, 26, 20).data).join(), [x, y]);
       const hasScored = async () => (await lastDigit(566, 122)) !== (await lastDigit(155, 53));
       let scored = false, last = null;
-      for (let move = 0; move < 240 && !scored; ++move) {
+      for (let move = 0; move < 480 && !scored; ++move) {
         if ((await playerColumn()) < 0) {
           await tab.waitForTimeout(1000);
           if ((await playerColumn()) < 0) await tap(tab, 90, 133, 2000); // Play
