@@ -46,11 +46,15 @@ class Backend {
     // first call); false with error() set when no display can be opened.
     virtual bool openPicture(int width, int height) = 0;
     virtual void closePicture() = 0; // back to text mode
-    // One frame, 0xRRGGBB per pixel, mode size, of which only rows
-    // [firstRow, firstRow + rowCount) differ from the frame presented before.
-    // The frame stays readable, unchanged, until the next present or
+    // One frame, 0xRRGGBB per pixel (or, for a backend whose pixels are
+    // canvasBytes(), bytes R, G, B, 255 in memory), mode size, of which only
+    // rows [firstRow, firstRow + rowCount) differ from the frame presented
+    // before. The frame stays readable, unchanged, until the next present or
     // openPicture: a backend redraws its window from it.
     virtual void present(const std::uint32_t* rgb, int firstRow, int rowCount) = 0;
+    // Whether present's frame comes in a canvas's byte order, built so from
+    // the palette rather than converted pixel by pixel afterwards.
+    virtual bool canvasBytes() const { return false; }
     // Hands pending host events to input; never blocks.
     virtual void poll(HostInput& input) = 0;
     // Blocks until a host event is pending, timeoutMs passed or wake is set:

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace pc {
 namespace {
@@ -45,8 +44,6 @@ class WebBackend final : public Backend {
 
     bool openPicture(int width, int height) override {
         pcWebOpen(width, height);
-        width_ = static_cast<std::size_t>(width);
-        rgba_.assign(width_ * static_cast<std::size_t>(height), 0xff000000u);
         open_ = true;
         return true;
     }
@@ -56,17 +53,11 @@ class WebBackend final : public Backend {
         open_ = false;
     }
 
-    // The canvas takes bytes R, G, B, A: the rows that changed are turned
-    // into them here, compiled, rather than by the page's script.
-    void present(const std::uint32_t* rgb, int firstRow, int rowCount) override {
-        if (!open_) return;
-        const std::size_t begin = static_cast<std::size_t>(firstRow) * width_;
-        const std::size_t end = begin + static_cast<std::size_t>(rowCount) * width_;
-        for (std::size_t i = begin; i < end && i < rgba_.size(); ++i) {
-            const std::uint32_t p = rgb[i];
-            rgba_[i] = 0xff000000u | (p & 0xffu) << 16 | (p & 0xff00u) | (p >> 16 & 0xffu);
-        }
-        pcWebPresent(rgba_.data(), firstRow, rowCount);
+    // The canvas takes bytes R, G, B, A: the frame is built so, straight
+    // from the palette, and handed over where it lies.
+    bool canvasBytes() const override { return true; }
+    void present(const std::uint32_t* rgba, int firstRow, int rowCount) override {
+        if (open_) pcWebPresent(rgba, firstRow, rowCount);
     }
 
     void poll(HostInput& input) override {
@@ -131,8 +122,6 @@ class WebBackend final : public Backend {
 
     bool open_ = false;
     int modifiers_ = 0;
-    std::size_t width_ = 0;
-    std::vector<std::uint32_t> rgba_; // the shown picture, as the canvas takes it
 };
 
 } // namespace

@@ -37,6 +37,12 @@ std::uint32_t dacRgb(const std::array<std::uint8_t, 3>& c) {
     return channel(c[0]) << 16 | channel(c[1]) << 8 | channel(c[2]);
 }
 
+// 0xRRGGBB as the bytes R, G, B, 255 of a canvas's picture, read as one
+// little-endian word (the browser build's only target).
+std::uint32_t canvasPixel(std::uint32_t rgb) {
+    return 0xff000000u | (rgb & 0xffu) << 16 | (rgb & 0xff00u) | (rgb >> 16 & 0xffu);
+}
+
 } // namespace
 
 // ================================================================ the adapter
@@ -118,7 +124,7 @@ void Video::setPaletteRegister(int index, int egaValue) {
 bool Video::snapshot(const std::string& path) const {
     if (width_ == 0) return false;
     std::vector<std::uint32_t> picture;
-    buildFrame(picture, false, 0, height_);
+    buildFrame(picture, false, false, 0, height_);
     return writePng(path, picture.data(), width_, height_);
 }
 
@@ -127,7 +133,7 @@ void Video::presentIfDue() {
 }
 
 const std::uint32_t* Video::prepareFrame() {
-    buildFrame(frame_, true, 0, height_);
+    buildFrame(frame_, true, true, 0, height_);
     return frame_.data();
 }
 
@@ -145,13 +151,14 @@ std::uint32_t Video::rgbOf(int index) const {
     return dacRgb(dac_[index]);
 }
 
-void Video::buildFrame(std::vector<std::uint32_t>& out, bool withPointer, int firstRow,
-                       int rowCount) const {
+void Video::buildFrame(std::vector<std::uint32_t>& out, bool withPointer, bool forBackend,
+                       int firstRow, int rowCount) const {
     const std::vector<std::uint8_t>& shown = pages_[visible_];
     out.resize(static_cast<std::size_t>(width_) * height_);
+    const bool canvas = forBackend && backend_.canvasBytes();
     std::array<std::uint32_t, 16> lut;
     for (int i = 0; i < 16; ++i)
-        lut[i] = rgbOf(i);
+        lut[i] = canvas ? canvasPixel(rgbOf(i)) : rgbOf(i);
     // Two pixels per lookup: the table of all pairs fits in 2 KiB.
     std::array<std::uint64_t, 256> pairs;
     for (int i = 0; i < 256; ++i)
@@ -261,7 +268,7 @@ void Video::presentIfChanged() {
     pointerRowsTop_ = mouse_.pointerShown() ? std::max(0, mouse_.y() - mouse_.hotY()) : height_;
     pointerRowsBottom_ =
         mouse_.pointerShown() ? std::min(height_, mouse_.y() - mouse_.hotY() + 16) : 0;
-    buildFrame(frame_, true, first, last - first);
+    buildFrame(frame_, true, true, first, last - first);
     backend_.present(frame_.data(), first, last - first);
     if (!framePresented_ && !settings_.firstFrameLog.empty()) {
         // The wall-clock_ instant of the first frame_, for start-up measurements.

@@ -59,9 +59,10 @@ class Video {
     void resetPalette();
     bool pictureStateChanged() const;
     // Converts rows [firstRow, firstRow + rowCount) of the shown page into out
-    // (mode size), the pointer over them when withPointer.
-    void buildFrame(std::vector<std::uint32_t>& out, bool withPointer, int firstRow,
-                    int rowCount) const;
+    // (mode size), the pointer over them when withPointer, in the backend's
+    // order when forBackend (else 0xRRGGBB).
+    void buildFrame(std::vector<std::uint32_t>& out, bool withPointer, bool forBackend,
+                    int firstRow, int rowCount) const;
     void sayWhyNoWindow(); // once, when no window could be opened
 
     const Settings& settings_;
