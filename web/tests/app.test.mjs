@@ -8,8 +8,8 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  address, canvasPixels, differingPixels, findChromium, firstFrame, launch, missing, pointerBox,
-  readPng, runHeadless, serve, watchErrors,
+  address, canvasPixels, differingPixels, findChromium, firstFrame, missing, pointerBox, readPng,
+  runHeadless, serve, servedSiteAndBrowser, watchErrors,
 } from './harness.mjs';
 import { bottomRun, worth } from './globrain-player.mjs';
 
@@ -65,15 +65,7 @@ async function tap(tab, x, y, pauseMs = 250) {
 }
 
 describe('the pages as an app', { skip: why || false }, () => {
-  let browser, server;
-  before(async () => {
-    server = await serve();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  const site = servedSiteAndBrowser();
 
   test('each page is installable, and starts again without the network once visited',
     async () => {
@@ -138,10 +130,10 @@ describe('the pages as an app', { skip: why || false }, () => {
     const [x, y] = [523, 395];
     const run = runHeadless('QUINTAV',
       ['wait 1000', 'key Alt+C', 'wait 1000', 'snap @DIR@/options.png', ''].join('\n'));
-    const context = await browser.newContext({ hasTouch: true });
+    const context = await site.browser.newContext({ hasTouch: true });
     try {
       assert.equal(run.status, 124, run.stderr);
-      const tab = await openProgram(context, server, 'quintav.html');
+      const tab = await openProgram(context, site.server, 'quintav.html');
       await tab.waitForTimeout(1000);
       await tap(tab, x, y);
       // The same picture but the pointer, which the tap has brought there.
@@ -161,10 +153,10 @@ describe('the pages as an app', { skip: why || false }, () => {
                                         ...path.slice(1).map((p) => `move ${p.join(' ')}`),
                                         `up ${path[3].join(' ')}`, 'wait 500',
                                         'snap @DIR@/dragged.png', ''].join('\n'));
-    const context = await browser.newContext({ hasTouch: true });
+    const context = await site.browser.newContext({ hasTouch: true });
     try {
       assert.equal(run.status, 124, run.stderr);
-      const tab = await openProgram(context, server, 'gallery.html');
+      const tab = await openProgram(context, site.server, 'gallery.html');
       await tab.waitForTimeout(1000);
       const box = await tab.locator('#screen').boundingBox();
       const at = ([x, y]) => ({ x: box.x + (x + 0.5) * box.width / 640,
@@ -190,10 +182,10 @@ describe('the pages as an app', { skip: why || false }, () => {
 
   test('a phone held upright is asked to turn; on its side it shows the whole screen',
     async () => {
-      const context = await browser.newContext({ hasTouch: true, isMobile: true,
+      const context = await site.browser.newContext({ hasTouch: true, isMobile: true,
                                                  viewport: { width: 390, height: 844 } });
       try {
-        const tab = await openProgram(context, server, 'quintav.html');
+        const tab = await openProgram(context, site.server, 'quintav.html');
         await tab.waitForFunction(() => document.getElementById('turn')?.style.display === 'flex');
         await tab.setViewportSize({ width: 844, height: 390 });
         await tab.waitForFunction(() => document.getElementById('turn').style.display === 'none');
@@ -211,8 +203,8 @@ describe('the pages as an app', { skip: why || false }, () => {
   describe('globrain by touch', () => {
     let context, tab;
     before(async () => {
-      context = await browser.newContext({ hasTouch: true });
-      tab = await openProgram(context, server, 'globrain.html');
+      context = await site.browser.newContext({ hasTouch: true });
+      tab = await openProgram(context, site.server, 'globrain.html');
     });
     after(async () => {
       await context?.close();

@@ -2,14 +2,14 @@
 // and mouse events, the canvas read back and compared pixel for pixel with
 // what the headless backend shows for the same input; a print job that
 // becomes a download; saved files kept across a reload.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  address, canvasPixels, differingPixels, firstFrame, launch, missing, openPage, pointerBox,
-  readPng, runHeadless, serve, watchErrors,
+  address, canvasPixels, differingPixels, firstFrame, missing, openPage, pointerBox, readPng,
+  runHeadless, servedSiteAndBrowser, watchErrors,
 } from './harness.mjs';
 import { narrowGame, playToHighScore, startTime } from './globrain-player.mjs';
 
@@ -17,15 +17,7 @@ const why = await missing();
 if (why) console.log(`# skipped: ${why}`);
 
 describe('the browser build', { skip: why || false }, () => {
-  let browser, server;
-  before(async () => {
-    server = await serve();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  const site = servedSiteAndBrowser();
 
   // A game that scores, found once by playing the headless program; a page
   // given the same input, clock and start time plays the same game.
@@ -42,7 +34,7 @@ describe('the browser build', { skip: why || false }, () => {
   async function playScoringGame(tab) {
     const script = highScoreScript();
     await tab.route('**/high-score.script', (route) => route.fulfill({ body: script }));
-    await tab.goto(address(server, 'globrain.html') +
+    await tab.goto(address(site.server, 'globrain.html') +
                    `?PC_SCRIPT=high-score.script&PC_CLOCK=virtual&PC_TIME=${startTime}`);
     await tab.waitForFunction(() => window.Module && Module.exitStatus === 124, null,
                               { timeout: 60000 });
@@ -111,7 +103,7 @@ describe('the browser build', { skip: why || false }, () => {
       { PC_MOUSE: '0' });
       try {
         assert.equal(run.status, 124, run.stderr);
-        const tab = await openPage(browser, server, 'quintav.html', '?PC_MOUSE=0');
+        const tab = await openPage(site.browser, site.server, 'quintav.html', '?PC_MOUSE=0');
         await press(tab, ['Enter']);
         await expectScreen(tab, readPng(join(run.dir, 'options.png')), 'Survey Options');
         await press(tab, ['Alt+s', 'Enter']);
@@ -138,7 +130,7 @@ describe('the browser build', { skip: why || false }, () => {
       ['wait 1000', `click ${x} ${y}`, 'wait 1000', 'snap @DIR@/options.png', ''].join('\n'));
     try {
       assert.equal(run.status, 124, run.stderr);
-      const tab = await openPage(browser, server, 'quintav.html');
+      const tab = await openPage(site.browser, site.server, 'quintav.html');
       const box = await tab.locator('#screen').boundingBox();
       await tab.mouse.click(box.x + (x + 0.5) * box.width / 640,
                             box.y + (y + 0.5) * box.height / 480);
@@ -157,7 +149,7 @@ describe('the browser build', { skip: why || false }, () => {
     try {
       assert.equal(run.status, 124, run.stderr);
       const menu = readPng(join(run.dir, 'menu.png'));
-      const tab = await openPage(browser, server, 'globrain.html');
+      const tab = await openPage(site.browser, site.server, 'globrain.html');
       await expectScreen(tab, menu, 'title menu');
       await press(tab, ['Enter'], 0);
       // The drops are chance's (the clock seeds them): the board's well is
@@ -177,7 +169,7 @@ describe('the browser build', { skip: why || false }, () => {
     assert.equal(run.status, 124, run.stderr);
     const menu = readPng(join(run.dir, 'menu.png'));
     run.cleanup();
-    const tab = await openPage(browser, server, 'globrain.html');
+    const tab = await openPage(site.browser, site.server, 'globrain.html');
     await expectScreen(tab, menu, 'title menu');
     // The menu: Play, High scores, Level, Set, Width, Sound, Save settings.
     // Level 9 and width 3, then Save settings.
@@ -210,14 +202,14 @@ describe('the browser build', { skip: why || false }, () => {
     } finally {
       played.cleanup();
     }
-    const tab = watchErrors(await browser.newPage());
+    const tab = watchErrors(await site.browser.newPage());
     await playScoringGame(tab);
     const scores = await saved(tab, 'GLOBRAIN.RES');
     assert.ok(Buffer.from(scores).includes(scorer), 'the name is in the page\'s score file');
     assert.deepEqual(scores, Array.from(headlessScores), 'the headless game\'s scores');
     await tab.evaluate(() => Module.saves.waitStored());
     // Again without the script: the table from the browser's storage.
-    await tab.goto(address(server, 'globrain.html'));
+    await tab.goto(address(site.server, 'globrain.html'));
     await firstFrame(tab);
     assert.deepEqual(await saved(tab, 'GLOBRAIN.RES'), scores, 'kept in the browser');
     // The High scores screen of width 3 and set 3 shows the entry.
@@ -324,7 +316,7 @@ describe('the browser build', { skip: why || false }, () => {
       } finally {
         played.cleanup();
       }
-      const tab = watchErrors(await browser.newPage());
+      const tab = watchErrors(await site.browser.newPage());
       await tab.addInitScript(recordWebAudio);
       await playScoringGame(tab);
       const { tones, wrong } = webAudioTones(await tab.evaluate(() => window.webAudioCalls));
@@ -367,8 +359,8 @@ describe('the browser build', { skip: why || false }, () => {
     // Tab B waits at the menu while tab A saves a score file; then B saves
     // its settings. Each save stores its own file only, and B's copy of the
     // folder takes in A's file as soon as A has stored it.
-    const context = await browser.newContext();
-    const b = await openPage(browser, server, 'globrain.html', '', context);
+    const context = await site.browser.newContext();
+    const b = await openPage(site.browser, site.server, 'globrain.html', '', context);
     await b.waitForTimeout(9000); // the title, then the menu
     const a = watchErrors(await context.newPage());
     // A key the menu ignores now and then keeps B's demonstration away.
@@ -393,7 +385,7 @@ describe('the browser build', { skip: why || false }, () => {
     const settings = await saved(b, 'globrain.cfg');
     assert.equal(settings?.length, 8, 'B saved its settings');
     // A third tab finds both.
-    const c = await openPage(browser, server, 'globrain.html', '', context);
+    const c = await openPage(site.browser, site.server, 'globrain.html', '', context);
     assert.deepEqual(await stored(c), ['/save/GLOBRAIN.RES', '/save/globrain.cfg']);
     assert.deepEqual(await saved(c, 'GLOBRAIN.RES'), scores, 'A\'s scores');
     assert.deepEqual(await saved(c, 'globrain.cfg'), settings, 'B\'s settings');
@@ -426,7 +418,7 @@ describe('the browser build', { skip: why || false }, () => {
     ];
     for (const c of cases) {
       const what = `${c.page}.html?${c.query}`;
-      const tab = await openPage(browser, server, `${c.page}.html`, `?${c.query}`);
+      const tab = await openPage(site.browser, site.server, `${c.page}.html`, `?${c.query}`);
       await tab.waitForTimeout(2500);
       const page = await tab.evaluate(() => ({
         exited: Module.exitStatus,
@@ -454,7 +446,7 @@ describe('the browser build', { skip: why || false }, () => {
     async () => {
       // Names an object of the page's script has of its own start as well.
       const what = 'quintav.html?constructor=1&__proto__=x&toString=&PC_MOUSE=0';
-      const tab = await openPage(browser, server, 'quintav.html',
+      const tab = await openPage(site.browser, site.server, 'quintav.html',
                                  '?constructor=1&__proto__=x&toString=&PC_MOUSE=0');
       const page = await tab.evaluate(() => ({
         exited: Module.exitStatus,
@@ -526,10 +518,10 @@ describe('the browser build', { skip: why || false }, () => {
       ];
       for (const c of cases) {
         const what = `${c.page} in ${c.viewport.join('x')} at ${c.dpr}`;
-        const context = await browser.newContext({
+        const context = await site.browser.newContext({
           viewport: { width: c.viewport[0], height: c.viewport[1] }, deviceScaleFactor: c.dpr });
         const tab = watchErrors(await context.newPage());
-        await tab.goto(address(server, `${c.page}.html`));
+        await tab.goto(address(site.server, `${c.page}.html`));
         await firstFrame(tab);
         const screen = await tab.evaluate(() => {
           const canvas = document.getElementById('screen');
@@ -566,7 +558,7 @@ describe('the browser build', { skip: why || false }, () => {
       ['wait 1000', 'key F10', 'wait 500', 'snap @DIR@/menu.png', ''].join('\n'), { PC_MOUSE: '0' });
     try {
       assert.equal(run.status, 124, run.stderr);
-      const tab = await openPage(browser, server, 'gallery.html', '?PC_MOUSE=0');
+      const tab = await openPage(site.browser, site.server, 'gallery.html', '?PC_MOUSE=0');
       await press(tab, ['F10']);
       await expectScreen(tab, readPng(join(run.dir, 'menu.png')), 'the menu bar open');
       await tab.close();

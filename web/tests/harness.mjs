@@ -5,6 +5,7 @@ import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import { inflateSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { listen, siteServer } from '../server.mjs';
@@ -47,6 +48,21 @@ export async function serve() {
   });
   await listen(server, 0);
   return server;
+}
+
+// For a suite (called inside describe): the site served and a browser
+// launched before its tests, both closed after them.
+export function servedSiteAndBrowser() {
+  const site = {};
+  before(async () => {
+    site.server = await serve();
+    site.browser = await launch();
+  });
+  after(async () => {
+    await site.browser?.close();
+    site.server?.close();
+  });
+  return site;
 }
 
 export function address(server, page) {

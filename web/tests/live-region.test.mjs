@@ -2,11 +2,11 @@
 // live regions hold, in order, exactly what the headless program logs for
 // the same keys (PC_ANNOUNCE_LOG), polite and assertive apart; and nobody
 // sees them.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, missing, openPage, runHeadless, serve } from './harness.mjs';
+import { missing, openPage, runHeadless, servedSiteAndBrowser } from './harness.mjs';
 
 const why = await missing();
 if (why) console.log(`# skipped: ${why}`);
@@ -33,15 +33,7 @@ function withoutQuestions(lines) {
 }
 
 describe('the live regions', { skip: why || false }, () => {
-  let browser, server;
-  before(async () => {
-    server = await serve();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  const site = servedSiteAndBrowser();
 
   test('QUINTAV: Survey Options, the first question, Tab and an answer, as the log has them',
     async () => {
@@ -56,7 +48,7 @@ describe('the live regions', { skip: why || false }, () => {
         assert.ok(logged.includes('assertive Survey Options, dialog'), logged.join('\n'));
         assert.ok(logged.includes('polite Question 2 of 56'), logged.join('\n'));
 
-        const tab = await openPage(browser, server, 'quintav.html', '?PC_MOUSE=0');
+        const tab = await openPage(site.browser, site.server, 'quintav.html', '?PC_MOUSE=0');
         for (const key of keys) {
           await tab.keyboard.press(key);
           await tab.waitForTimeout(300);
